@@ -1,0 +1,236 @@
+#include "database/EventLogMaintenance.h"
+
+#include "app/CWFDoc.h"
+#include "database/CSetEventLog.h"
+#include "database/DatabaseErrors.h"
+#include "database/GlobalRecordsets.h"
+#include "platform/Database.h"
+#include "platform/DatabaseException.h"
+#include "platform/MessageBox.h"
+#include "platform/OleDate.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SqlStatement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <new>
+
+namespace EventLogMaintenance
+{
+namespace
+{
+constexpr int kTwoDigitYearPivot = 30; // 30-99 are 1930-1999, 00-29 2000-2029
+constexpr int kCenturyBefore = 1900;
+constexpr int kCenturyFrom = 2000;
+
+const QString kLogFile = QStringLiteral("EventLog.mdb");
+const QString kNewLogFile = QStringLiteral("EventLogTemp.mdb");
+const QString kArchiveWorkFile = QStringLiteral("Temp.mdb");
+
+// Keeps the program-wide event log closed while its file is worked on and
+// opens it again afterwards, whatever the outcome, when it was open.
+class ProgramLogClosed
+{
+public:
+    ProgramLogClosed() : m_wasOpen(g_setEventLog.IsOpen()) { g_setEventLog.Close(); }
+    ~ProgramLogClosed()
+    {
+        if (!m_wasOpen || g_setEventLog.IsOpen())
+            return;
+        try {
+            g_setEventLog.Open();
+            g_setEventLog.Requery();
+        } catch (const DatabaseException& error) {
+            ShowDatabaseExceptionReport(error);
+        }
+    }
+    ProgramLogClosed(const ProgramLogClosed&) = delete;
+    ProgramLogClosed& operator=(const ProgramLogClosed&) = delete;
+
+private:
+    bool m_wasOpen;
+};
+
+struct EventSpan
+{
+    qint64 count = 0;
+    QDateTime first;
+};
+
+// The events at or before the limit, counted, with the earliest time.
+EventSpan EventsUpTo(const QString& path, double limit)
+{
+    const std::shared_ptr<Database> database = Database::Open(path);
+    SqlStatement query(database->Handle(), QStringLiteral("SELECT COUNT(*), MIN([Time]) FROM [Eventlog] WHERE [Time] <= ?"));
+    query.Bind(1, limit);
+    EventSpan span;
+    if (query.Step()) {
+        span.count = query.Int64(0);
+        if (span.count > 0)
+            span.first = FromOleDate(query.Value(1).toDouble());
+    }
+    return span;
+}
+
+qint64 CountRows(Database& database)
+{
+    SqlStatement count(database.Handle(), QStringLiteral("SELECT COUNT(*) FROM [Eventlog]"));
+    count.Step();
+    return count.Int64(0);
+}
+
+// Deletes the rows on one side of the limit from a copy and compacts it.
+// Returns the rows left.
+qint64 KeepOneSide(const QString& path, const QString& deleteCondition, double limit)
+{
+    const std::shared_ptr<Database> database = Database::Open(path);
+    {
+        SqlStatement remove(database->Handle(), QStringLiteral("DELETE FROM [Eventlog] WHERE ") + deleteCondition);
+        remove.Bind(1, limit);
+        remove.Step();
+    }
+    database->Execute(QStringLiteral("VACUUM"));
+    return CountRows(*database);
+}
+
+void ShowFixedText(const char* text)
+{
+    ShowMessageBox(QLatin1String(text), MbButtons::Ok, MbIcon::None);
+}
+} // namespace
+
+std::optional<QDate> ParseSplitDate(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})\\s*/\\s*(\\d{1,2})\\s*/\\s*(\\d{2})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int twoDigitYear = match.captured(3).toInt();
+    const int year = twoDigitYear + (twoDigitYear < kTwoDigitYearPivot ? kCenturyFrom : kCenturyBefore);
+    const QDate date(year, match.captured(1).toInt(), match.captured(2).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString FormatSplitDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("MM/dd/yy"));
+}
+
+QString ArchiveFileName(const QDateTime& firstEvent, const QDate& splitDate)
+{
+    return QStringLiteral("%1 - %2.mdb")
+        .arg(firstEvent.toString(QStringLiteral("MM dd yy")), splitDate.toString(QStringLiteral("MM dd yy")));
+}
+
+bool ClearEventLog(CSetEventLog& log)
+{
+    try {
+        if (!log.IsOpen())
+            log.Open();
+        if (!(log.IsBOF() && log.IsEOF())) {
+            log.MoveFirst();
+            while (!log.IsEOF()) {
+                log.Delete();
+                log.MoveNext();
+            }
+        }
+        log.Requery();
+    } catch (const DatabaseException& error) {
+        ShowDatabaseExceptionReport(error);
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShowMemoryExceptionReport();
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+bool SplitFiles(const QString& installationFolder, const QDate& splitDate)
+{
+    const QString logPath = CWFDoc::BuildPath(CWFDoc::kInstallationDatabase, kLogFile, installationFolder);
+    const QString newLogPath = CWFDoc::BuildPath(CWFDoc::kInstallationDatabase, kNewLogFile, installationFolder);
+    const QString workPath = CWFDoc::BuildPath(CWFDoc::kEventLogs, kArchiveWorkFile, installationFolder);
+    // Midnight at the start of the day: the archive takes the events up to
+    // and including that instant.
+    const double limit = ToOleDate(QDateTime(splitDate, QTime(0, 0)));
+
+    QFile::remove(workPath);
+    QFile::remove(newLogPath);
+    EnsureFolder(CWFDoc::BuildPath(CWFDoc::kEventLogs, QString(), installationFolder));
+
+    EventSpan span;
+    try {
+        span = EventsUpTo(logPath, limit);
+    } catch (const DatabaseException& error) {
+        ShowDatabaseExceptionReport(error);
+        return false;
+    }
+    if (span.count == 0) {
+        ShowFixedText("There are no events in the Event Log database in the specified interval.");
+        return false;
+    }
+    const QString archivePath =
+        CWFDoc::BuildPath(CWFDoc::kEventLogs, ArchiveFileName(span.first, splitDate), installationFolder);
+    if (QFile::exists(archivePath)) {
+        ShowFixedText("Error in the file structure.");
+        return false;
+    }
+
+    // The archive first, checked whole, then moved into place without
+    // replacing anything.
+    try {
+        Database::CompactInto(logPath, workPath);
+    } catch (const DatabaseException&) {
+        QFile::remove(workPath);
+        ShowFixedText("Error in database structure.");
+        return false;
+    }
+    try {
+        if (KeepOneSide(workPath, QStringLiteral("[Time] > ?"), limit) != span.count)
+            throw DatabaseException(JetError::ReservedError, QStringLiteral("The archive of the event log is incomplete."));
+    } catch (const DatabaseException& error) {
+        QFile::remove(workPath);
+        ShowDatabaseExceptionReport(error);
+        return false;
+    }
+    if (!QFile::rename(workPath, archivePath)) {
+        QFile::remove(workPath);
+        ShowFixedText("Error in the file structure.");
+        return false;
+    }
+
+    // Only now do the archived events leave the current log, which is
+    // replaced in one rename.
+    try {
+        Database::CompactInto(logPath, newLogPath);
+        KeepOneSide(newLogPath, QStringLiteral("[Time] <= ?"), limit);
+        Database::ReplaceFile(newLogPath, logPath);
+    } catch (const DatabaseException&) {
+        QFile::remove(newLogPath);
+        // The current log is still complete: the archive would only repeat it.
+        QFile::remove(archivePath);
+        ShowFixedText("Error in file system structure.");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool SplitEventLog(const QString& installationFolder, const QDate& splitDate)
+{
+    bool split = false;
+    {
+        const ProgramLogClosed programLog;
+        split = SplitFiles(installationFolder, splitDate);
+    }
+    if (split)
+        ShowMessageBox(QStringLiteral("Splitting of Event Log data base complete."));
+    return split;
+}
+} // namespace EventLogMaintenance
