@@ -129,7 +129,8 @@ CRPUser::CRPUser(QWidget* parent) : CPaneView(parent)
 
     const bool editable = OperatorHasPrivilege(kCardholderPrivilege);
     for (QWidget* w : std::initializer_list<QWidget*>{m_firstName, m_middleName, m_lastName, m_street, m_city, m_state,
-                                                      m_zip, m_homePhone, m_workPhone, m_neverExpires, m_expiration})
+                                                      m_zip, m_homePhone, m_workPhone, m_neverExpires, m_expiration,
+                                                      m_resetAntiPassback})
         w->setEnabled(editable);
     ApplyLabels();
 
@@ -372,6 +373,6 @@ void CRPUser::OnApply()
 
 void CRPUser::OnResetAntiPassback()
 {
-    if (m_pDoc)
+    if (m_pDoc && OperatorHasPrivilege(kCardholderPrivilege))
         m_pDoc->ClearLastViolation(m_nUserID, 1);
 }

@@ -45,6 +45,7 @@ public:
     QDateEdit* ExpirationPicker() const { return m_expiration; }
     QGroupBox* SetGroup() const { return m_group; }
     QPushButton* ApplyButton() const { return m_apply; }
+    QPushButton* ResetAntiPassbackButton() const { return m_resetAntiPassback; }
     QPushButton* PageButton(int page) const { return m_pageButtons[static_cast<std::size_t>(page)]; }
     QLabel* PageIcon(int page) const { return m_pageIcons[static_cast<std::size_t>(page)]; }
     CUserDirectoryTab* DirectoryPage() const { return m_directory; }

@@ -24,6 +24,13 @@ constexpr int kCardholderPrivilege = 0;
 constexpr int kTimeZones = 31;
 constexpr int kTimedMode = 2;
 
+// Without the cardholder right a set is shown, never changed: no control
+// edits it and nothing stores it, on Apply, on a switch or on close.
+bool MayChangeSets()
+{
+    return OperatorHasPrivilege(kCardholderPrivilege);
+}
+
 CMenuUsers* Tree()
 {
     auto* frame = qobject_cast<CMainFrame*>(GetMainWindow());
@@ -101,9 +108,14 @@ CRPUserGroups::CRPUserGroups(QWidget* parent) : CPaneView(parent)
     grid->addWidget(m_apply, 11, 2);
     grid->setRowStretch(12, 1);
 
-    const bool editable = OperatorHasPrivilege(kCardholderPrivilege);
-    m_name->setEnabled(editable);
-    m_notes->setEnabled(editable);
+    const bool editable = MayChangeSets();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_notes, m_apply})
+        w->setEnabled(editable);
+    for (int s = 0; s < SetFormRules::kSlots; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        for (QComboBox* combo : {m_doors[i], m_floors[i], m_zones[i]})
+            combo->setEnabled(editable);
+    }
     FillMakeSameAs();
     m_makeSameAs->setCurrentIndex(0);
 
@@ -159,9 +171,10 @@ SetFormRules::Choices CRPUserGroups::FormChoices() const
 
 void CRPUserGroups::ShowChoices(const SetFormRules::Choices& c)
 {
-    const auto show = [](QComboBox* combo, const SetFormRules::Combo& value) {
+    const bool editable = MayChangeSets();
+    const auto show = [editable](QComboBox* combo, const SetFormRules::Combo& value) {
         combo->setCurrentIndex(std::min(value.entry, combo->count() - 1));
-        combo->setEnabled(value.enabled);
+        combo->setEnabled(editable && value.enabled);
     };
     for (int s = 0; s < SetFormRules::kSlots; ++s) {
         const auto i = static_cast<std::size_t>(s);
@@ -182,7 +195,7 @@ void CRPUserGroups::ReadForm(CardholderSetData& data) const
 
 void CRPUserGroups::SaveShownSet()
 {
-    if (!m_pDoc || IsBuiltIn() || !g_setUserGroups.IsOpen())
+    if (!m_pDoc || IsBuiltIn() || !g_setUserGroups.IsOpen() || !MayChangeSets())
         return;
     CardholderSetData data;
     ReadForm(data);
@@ -211,7 +224,7 @@ void CRPUserGroups::LoadSet(std::uint8_t set)
         if (set > g_nNextCardholderSetIndex)
             g_nNextCardholderSetIndex = set;
     }
-    const bool editable = OperatorHasPrivilege(kCardholderPrivilege);
+    const bool editable = MayChangeSets();
     if (found) {
         m_name->setText(data.name);
         m_notes->setPlainText(data.notes);
@@ -227,13 +240,13 @@ void CRPUserGroups::LoadSet(std::uint8_t set)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_notes, m_makeSameAs, m_antiPassback})
         w->setEnabled(editable && !builtIn);
-    m_apply->setEnabled(!builtIn);
+    m_apply->setEnabled(editable && !builtIn);
     ShowAntiPassbackNote();
 }
 
 void CRPUserGroups::OnApply()
 {
-    if (!m_pDoc)
+    if (!m_pDoc || !MayChangeSets())
         return;
     ClearPendingNodeRequest();
     SaveShownSet();

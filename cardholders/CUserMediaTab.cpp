@@ -60,8 +60,8 @@ CUserMediaTab::CUserMediaTab(CredentialKind kind, QWidget* parent) : QWidget(par
     const bool editable = OperatorHasPrivilege(kCardholderPrivilege);
     m_suspended->setEnabled(editable);
     m_lost->setEnabled(editable);
-    assignGroup->setVisible(editable);
-    surrenderGroup->setVisible(editable);
+    for (QWidget* w : std::initializer_list<QWidget*>{assignGroup, surrenderGroup, m_assignNew})
+        w->setVisible(editable);
 
     connect(m_spares, &SpareComboBox::aboutToOpen, this, &CUserMediaTab::OnSpareDropDown);
     connect(m_assign, &QPushButton::clicked, this, &CUserMediaTab::OnAssign);
@@ -182,7 +182,8 @@ void CUserMediaTab::StoreStatus()
 
 void CUserMediaTab::OnAssignNewIndividual()
 {
-    if (!CredentialIndividuals::MayAddIndividual(m_kind))
+    // A new number is an assignment too: the same right as Assign.
+    if (!OperatorHasPrivilege(kCardholderPrivilege) || !CredentialIndividuals::MayAddIndividual(m_kind))
         return;
     const std::unique_ptr<CIndividualDlg> dialog = CIndividualDlg::Make(m_kind, GetInstallationDoc(), this);
     if (dialog->exec() != QDialog::Accepted)

@@ -5,6 +5,7 @@
 #include "app/ShellHooks.h"
 #include "app/TaskState.h"
 #include "app/CLineButton.h"
+#include "cardholders/CIndividualDlg.h"
 #include "cardholders/CMenuMedias.h"
 #include "cardholders/CMenuUsers.h"
 #include "cardholders/CUserMediaTab.h"
@@ -16,7 +17,9 @@
 #include "cardholders/SpareComboBox.h"
 #include "cardholders/CRPUser.h"
 #include "cardholders/CRPUserGroups.h"
+#include "cardholders/CardholderSetData.h"
 #include "cardholders/CardholderViews.h"
+#include "common/Formatting.h"
 #include "common/CommandIds.h"
 #include "common/SharedHelpers.h"
 #include "database/GlobalRecordsets.h"
@@ -39,7 +42,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -452,6 +458,98 @@ TEST_F(CardholderScreens, WithoutTheCardholderRightTheButtonsAreHidden)
     auto* form = qobject_cast<CRPUser*>(frame->RightView());
     ASSERT_NE(form, nullptr) << "selection still works";
     EXPECT_FALSE(form->FirstNameEdit()->isEnabled());
+}
+
+TEST_F(CardholderScreens, ASetsAccessChangesOnlyWithTheCardholderRight)
+{
+    constexpr std::uint8_t kOfficeStaff = 3;
+    const auto storedDoorGroup = [this] {
+        CardholderSetData data;
+        EXPECT_TRUE(data.Load(*doc, kOfficeStaff));
+        return data.choices.doors[0].entry;
+    };
+    const struct
+    {
+        const char* path;
+        std::function<void(CRPUserGroups&)> leave;
+    } paths[] = {
+        {"Apply",
+         [](CRPUserGroups& form) {
+             form.ApplyButton()->click();
+             form.OnApply();
+         }},
+        {"another set", [this](CRPUserGroups&) { Tree()->Tree()->setCurrentItem(SetItem("Warehouse Crew")); }},
+        {"close", [this](CRPUserGroups&) { SendAppMessage(frame, Msg::WM_COMMAND, CommandId::NavigationView); }},
+    };
+    for (const OperatorCase& c : CasesForRight(0)) {
+        c.logIn(app);
+        for (const auto& p : paths) {
+            SCOPED_TRACE(std::string(c.who) + ", " + p.path);
+            SendAppMessage(frame, Msg::WM_COMMAND, CommandId::CardholdersView);
+            Tree()->Tree()->setCurrentItem(SetItem("Office Staff"));
+            auto* form = qobject_cast<CRPUserGroups*>(frame->RightView());
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->ApplyButton()->isEnabled(), c.holdsRight);
+            EXPECT_EQ(form->DoorCombo(0)->isEnabled(), c.holdsRight);
+            if (!c.holdsRight) {
+                for (int slot = 0; slot < SetFormRules::kSlots; ++slot) {
+                    for (const QComboBox* combo : {form->DoorCombo(slot), form->FloorCombo(slot), form->ZoneCombo(slot)})
+                        EXPECT_FALSE(combo->isEnabled()) << slot;
+                }
+            }
+            // "No access" and "All Access", whichever the set does not have.
+            const int before = storedDoorGroup();
+            const int changed = before == 0 ? 1 : 0;
+            form->DoorCombo(0)->setCurrentIndex(changed);
+            doc->SetDataToProgram(0);
+            p.leave(*form);
+            EXPECT_EQ(storedDoorGroup(), c.holdsRight ? changed : before);
+            EXPECT_EQ(doc->GetDataToProgram(), c.holdsRight ? 1 : 0) << "the panels are told only of a change";
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+TEST_F(CardholderScreens, NewIndividualsAndAntiPassbackResetNeedTheCardholderRight)
+{
+    double next = 4242;
+    for (const OperatorCase& c : CasesForRight(0)) {
+        SCOPED_TRACE(c.who);
+        c.logIn(app);
+        SendAppMessage(frame, Msg::WM_COMMAND, CommandId::CardholdersView);
+        Tree()->Tree()->setCurrentItem(SetItem("Office Staff")->child(0));
+        auto* form = qobject_cast<CRPUser*>(frame->RightView());
+        ASSERT_NE(form, nullptr);
+        for (int p : {CardholderRecord::Cards, CardholderRecord::Transmitters}) {
+            SCOPED_TRACE(p);
+            form->PageButton(p)->click();
+            CUserMediaTab* page = p == CardholderRecord::Cards ? form->CardsPage() : form->XmtrsPage();
+            EXPECT_EQ(page->AssignNewIndividualButton()->isVisibleTo(form), c.holdsRight);
+            const int held = page->AssignedList()->count();
+            bool asked = false;
+            QTimer answer;
+            answer.setSingleShot(true);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<CIndividualDlg*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                asked = true;
+                dialog->NumberEdit()->setText(FormatWholeNumber(next++));
+                dialog->accept();
+            });
+            answer.start(0);
+            // The handler is reached whatever shows the button.
+            page->OnAssignNewIndividual();
+            EXPECT_EQ(asked, c.holdsRight);
+            EXPECT_EQ(page->AssignedList()->count(), held + (c.holdsRight ? 1 : 0));
+        }
+
+        EXPECT_EQ(form->ResetAntiPassbackButton()->isEnabled(), c.holdsRight);
+        const qsizetype shown = boxes.Texts().size();
+        form->OnResetAntiPassback();
+        // Off-line, the reset says so; without the right it does not start.
+        EXPECT_EQ(boxes.Texts().mid(shown),
+                  c.holdsRight ? QStringList("Must be connected to the network to execute this command.") : QStringList());
+    }
 }
 
 TEST_F(CardholderScreens, RenamedSetFollowsInTheTreeAndDeletedSetLeavesIt)
