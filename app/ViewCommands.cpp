@@ -43,6 +43,10 @@ constexpr CommandRight kCommandRights[] = {
     {Backup, 2},
     {Restore, 2},
     {MonitorView, 3},
+    // Opening every priority-access door and resetting anti-passback are door
+    // control, as the monitor's lock-open is.
+    {PriorityAccess, 3},
+    {ClearLastViolated, 3},
     {EventLogReport, 1},
     {PrintReports, 1},
     {NetworkView, 4},

@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/CRPNavigationHelp.h"
 #include "app/CWFApp.h"
+#include "app/CWFDoc.h"
 #include "app/ShellHooks.h"
 #include "common/CommandIds.h"
 #include "platform/WindowMessages.h"
@@ -130,6 +131,45 @@ TEST_F(CommandRules, EachViewNeedsItsPrivilege)
         }
     }
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+TEST_F(CommandRules, PriorityAccessAndClearViolatedNeedTheDoorRight)
+{
+    // Wired as the program wires them.
+    Hooks().commands[CommandId::PriorityAccess] = [this] { app.Document()->OnPriorityAccess(); };
+    Hooks().commands[CommandId::ClearLastViolated] = [this] { app.Document()->ClearLastViolation(0, 0); };
+    std::vector<OperatorCase> cases = CasesForRight(3);
+    cases.push_back({"an operator with only Report Generation", [](CWFApp& a) { LogInPlainOperator(a, 1); }, false});
+    const QString offLine = "Must be connected to the network to execute this command.";
+    for (const OperatorCase& c : cases) {
+        c.logIn(app);
+        frame->UpdateCommandUI();
+        const struct
+        {
+            const char* source;
+            unsigned command;
+            std::function<void()> run;
+        } sources[] = {
+            {"Priority Access, menu and toolbar", CommandId::PriorityAccess,
+             [this] { Trigger(CommandId::PriorityAccess); }},
+            {"Priority Access, sent message", CommandId::PriorityAccess, [this] { Send(CommandId::PriorityAccess); }},
+            // Dialog units (250, 160) lie in the priority-access area.
+            {"Priority Access, navigation help", CommandId::PriorityAccess,
+             [this] { ASSERT_TRUE(ClickNavigationHelp(QPoint(250, 160))); }},
+            {"Clear Violated, menu and toolbar", CommandId::ClearLastViolated,
+             [this] { Trigger(CommandId::ClearLastViolated); }},
+            {"Clear Violated, sent message", CommandId::ClearLastViolated,
+             [this] { Send(CommandId::ClearLastViolated); }},
+        };
+        for (const auto& s : sources) {
+            SCOPED_TRACE(std::string(c.who) + ", " + s.source);
+            EXPECT_EQ(frame->Action(s.command)->isEnabled(), c.holdsRight);
+            const qsizetype shown = boxes.Texts().size();
+            s.run();
+            // Off-line, the command says so: the box shows that it ran.
+            EXPECT_EQ(boxes.Texts().mid(shown), c.holdsRight ? QStringList(offLine) : QStringList());
+        }
+    }
 }
 
 TEST_F(CommandRules, BusyQueueStopsTheIdleQueueCommandsWhateverTheSource)
