@@ -669,14 +669,14 @@ void CCommControlForm::ShowControls(int hide)
         m_link->m_simpleMode = m_simpleMode;
     for (QWidget* control : m_normalControls)
         control->setVisible(!m_simpleMode);
-    // The lamps stay dark until the link flashes them; the Program button
+    // The lamps stay dark until the link flashes them; either Program button
     // shows only to those who may program.
     m_sendLamp->hide();
     m_receiveLamp->hide();
     if (!m_simpleMode)
         m_program->setVisible(MayProgram());
     if (m_simple)
-        m_simple->setVisible(m_simpleMode);
+        m_simple->setVisible(m_simpleMode && MayProgram());
 }
 
 void CCommControlForm::ClearErrorText()
@@ -772,7 +772,7 @@ qintptr CCommControlForm::OnAppMessage(unsigned msg, quintptr wParam, qintptr lP
         if (wParam == CommandId::OnOffLine) {
             m_onOff->toggle();
             OnOnOffLine();
-        } else if (wParam == CommandId::ProgramNetwork) {
+        } else if (wParam == CommandId::ProgramNetwork && MayProgram()) {
             OnProgram();
         } else if (wParam == CommandId::CollectEventLogs) {
             OnEventlog();
