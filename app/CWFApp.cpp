@@ -21,6 +21,7 @@
 #include "common/ICommControlForm.h"
 #include "common/RecordsetWalk.h"
 #include "common/SharedHelpers.h"
+#include "database/CInstallationBackup.h"
 #include "database/DatabaseErrors.h"
 #include "database/GlobalRecordsets.h"
 #include "database/InstallationVersion.h"
@@ -304,6 +305,9 @@ bool CWFApp::InitInstance(const QStringList& arguments)
     if (!ClaimSingleInstance())
         return false;
     RegisterShellFileTypes();
+    // A backup stopped while it replaced one of its name is made whole
+    // before anything lists or restores it.
+    CInstallationBackup::CompleteInterruptedBackups();
 
     m_doc = std::make_unique<CWFDoc>();
     m_startedUp = true;

@@ -339,6 +339,13 @@ bool CInstallationBackup::PrepareBackupFolder()
         ShowMessageBox(nameProblem, MbButtons::Ok, MbIcon::Exclamation);
         return false;
     }
+    // A backup of this name stopped while it replaced the set here is
+    // finished first, so that the set asked about is whole.
+    if (!StagedFolder::CompleteInterrupted(m_strBackupFolder, QFileInfo(m_strLogPath).fileName())) {
+        ShowMessageBox(QStringLiteral("An earlier backup into [%1] was stopped and could not be completed.")
+                           .arg(m_strBackupFolder));
+        return false;
+    }
     if (QFileInfo::exists(m_strLogPath)) {
         if (!Ask(QStringLiteral("The specified backup file already exists.\nDo you want to overwrite the existing backup?")))
             return false;
@@ -512,6 +519,16 @@ bool CInstallationBackup::DeleteBackup()
     else
         FreeEntriesOf(m_strLogPath);
     return true;
+}
+
+void CInstallationBackup::CompleteInterruptedBackups()
+{
+    // An entry names its backup also while the swap has its log moved aside.
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const QFileInfo log(Profile::GetString(kBackupsSection, ProfileKey(n)));
+        if (!log.fileName().isEmpty() && QDir::isAbsolutePath(log.filePath()) && QFileInfo(log.path()).isDir())
+            StagedFolder::CompleteInterrupted(log.path(), log.fileName());
+    }
 }
 
 bool CInstallationBackup::RunScheduled(const QString& folder, const InstallationDataSwitch& dataSwitch)

@@ -58,6 +58,10 @@ public:
     static QString DefaultBackupName();
     static QString ProfileKey(int number);
 
+    // Completes each listed backup whose replacing was stopped part-way, so
+    // that it holds its old set or its new one, whole.
+    static void CompleteInterruptedBackups();
+
     // The scheduled backup task: today's backup into the given folder, no
     // question asked. True on success.
     static bool RunScheduled(const QString& folder, const InstallationDataSwitch& dataSwitch);

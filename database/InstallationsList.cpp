@@ -37,6 +37,7 @@ std::vector<InstallationsList::Row> InstallationsList::Fill(bool cleanUp) const
 {
     std::vector<Row> rows;
     if (m_nMode == kBackupsMode) {
+        CInstallationBackup::CompleteInterruptedBackups();
         for (int n = 1; n <= CInstallationBackup::kMaxBackups; ++n) {
             CInstallationBackup backup;
             if (backup.LoadBackupEntry(n))

@@ -19,6 +19,13 @@ public:
     // target gets back what was moved away.
     bool Commit(const QString& last);
 
+    // Finishes the commits into the target that the program was stopped in
+    // (a kill, a power cut): a set whose moves had begun was whole, and its
+    // moves are completed, the entry named last after all others; one whose
+    // moves had not begun is dropped. No staging folder stays. False when
+    // one could not be finished or removed: it is met again next time.
+    static bool CompleteInterrupted(const QString& target, const QString& last);
+
 private:
     QString m_target;
     // Whatever is left here goes with the object: an uncommitted set, or the

@@ -6,6 +6,7 @@
 #include "database/CInstallation.h"
 #include "database/CInstallationBackup.h"
 #include "database/EventLogMaintenance.h"
+#include "database/InstallationsList.h"
 #include "database/GlobalRecordsets.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
@@ -21,6 +22,7 @@
 //   fault_walk_child program <installation file>
 //   fault_walk_child backup <folder>     (of the profile's first installation)
 //   fault_walk_child restore <backup log>
+//   fault_walk_child list <folder>       (the backups, as the restore list shows them)
 //   fault_walk_child split <installation file> <yyyy-MM-dd>
 //   fault_walk_child clear <installation file>
 namespace {
@@ -57,6 +59,11 @@ bool Restore(const QString& log)
     CInstallationBackup backup;
     backup.SetLogPath(log);
     return backup.Restore(false);
+}
+
+bool ListBackups()
+{
+    return !InstallationsList(InstallationsList::kBackupsMode).Fill(false).empty();
 }
 
 bool EventLogWork(const QString& installation, const QString& operation, const QString& date)
@@ -99,6 +106,8 @@ int main(int argc, char** argv)
             done = Backup(arguments[2]);
         else if (operation == QLatin1String("restore"))
             done = Restore(arguments[2]);
+        else if (operation == QLatin1String("list"))
+            done = ListBackups();
         else
             done = EventLogWork(arguments[2], operation, arguments.value(3));
     }

@@ -4,6 +4,7 @@
 #include "database/FolderCopy.h"
 #include "platform/Archive.h"
 #include "platform/Database.h"
+#include "platform/DurableFiles.h"
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
 #include "platform/SqlStatement.h"
@@ -68,7 +69,8 @@ protected:
     }
     QString TaskLog() const { return m_env.Path("home/TaskSchedulerLog.txt"); }
 
-    // Runs the child; failAt 0 makes nothing fail and counts the calls.
+    // Runs the child; failAt 0 makes nothing fail and counts the calls; the
+    // code "KILL" kills the child at that call instead.
     Outcome Run(const QStringList& arguments, long failAt, const char* code, long* calls = nullptr)
     {
         Database::CloseAllConnections();
@@ -82,6 +84,8 @@ protected:
         environment.insert("WARDIX_FAULT_SPARE", QFileInfo(m_env.Root()).canonicalFilePath() + "/home/TaskSchedulerLog.txt");
         environment.insert("WARDIX_FAULT_AT", QString::number(failAt));
         environment.insert("WARDIX_FAULT_ERRNO", code);
+        if (qstrcmp(code, "KILL") == 0)
+            environment.insert("WARDIX_FAULT_KILL", "1");
         environment.insert("WARDIX_FAULT_COUNT", m_scratch.filePath("count"));
         environment.insert("WARDIX_FAULT_LOG", m_scratch.filePath("fault"));
         QFile::remove(m_scratch.filePath("fault"));
@@ -413,6 +417,64 @@ TEST_F(FaultWalk, BackupAtEachRenameOfItsRegistryCopyAndLog)
     ASSERT_EQ(Run({"backup", m_env.Path("Backups")}, 0, "EIO").exitCode, 0);
     WalkMatching({"backup", m_env.Path("Backups")}, QRegularExpression("^rename .*/(RegistyBackup\\.reg|[^/]*\\.wfb)$"),
                  "Auto-backup failed.", true);
+}
+
+// A backup killed at any step of replacing a set of its name is completed or
+// taken back when the program next meets it, in the backup list or in the
+// next backup: it restores whole, as the old set or the new one, and no
+// staging folder stays.
+TEST_F(FaultWalk, BackupKilledAtEachStepOfReplacingOneOfItsName)
+{
+    const QString backups = m_env.Path("Backups");
+    const QString marker = SiteFolder() + "/Set marker.dat";
+    ASSERT_TRUE(WriteWholeFile(marker, "old"));
+    ASSERT_EQ(Run({"backup", backups}, 0, "EIO").exitCode, 0);
+    QString log;
+    for (QDirIterator it(backups, {"*.wfb"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        log = it.next();
+    ASSERT_FALSE(log.isEmpty());
+    const QString set = QFileInfo(log).path();
+    ASSERT_TRUE(WriteWholeFile(marker, "new"));
+    KeepPristine();
+    const auto setFiles = [this] {
+        Snapshot files = Take();
+        std::erase_if(files, [](const auto& file) { return !file.first.startsWith("Backups/"); });
+        return files;
+    };
+    const Snapshot oldSet = setFiles();
+    long calls = 0;
+    ASSERT_EQ(Run({"backup", backups}, 0, "EIO", &calls).exitCode, 0);
+    const Snapshot newSet = setFiles();
+    ASSERT_NE(oldSet, newSet);
+    // Each move into the set's folder or aside, and each sync of the folders.
+    const QRegularExpression step(
+        "^(rename .*/Backups/[^/]+/(\\.staging-[^/]+/\\.replaced/)?[^/]+|fsync .*/Backups/[^/]+(/\\.staging-[^/]+)?)$");
+    std::vector<long> steps;
+    const QString trace = QString::fromUtf8(ReadWholeFile(m_scratch.filePath("trace")).value_or(QByteArray()));
+    for (const QString& line : trace.split('\n', Qt::SkipEmptyParts)) {
+        if (step.match(line.mid(line.indexOf(' ') + 1)).hasMatch())
+            steps.push_back(line.left(line.indexOf(' ')).toLong());
+    }
+    ASSERT_GE(steps.size(), 6u) << "both moves of each of the set's entries";
+    bool metOld = false;
+    bool metNew = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "killed at call " << steps[i]);
+        RestorePristine();
+        EXPECT_EQ(Run({"backup", backups}, steps[i], "KILL").exitCode, -1) << "the kill";
+        const bool byNextBackup = i % 2;
+        EXPECT_EQ(Run({byNextBackup ? "backup" : "list", backups}, 0, "EIO").exitCode, 0);
+        EXPECT_TRUE(QDir(set).entryList({".staging-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        const Snapshot files = setFiles();
+        EXPECT_TRUE(files == newSet || (!byNextBackup && files == oldSet)) << "the set is whole";
+        metOld = metOld || files == oldSet;
+        metNew = metNew || files == newSet;
+        ASSERT_TRUE(WriteWholeFile(marker, "changed since"));
+        EXPECT_EQ(Run({"restore", log}, 0, "EIO").exitCode, 0);
+        const QByteArray restored = ReadWholeFile(marker).value_or(QByteArray());
+        EXPECT_TRUE(restored == (files == oldSet ? "old" : "new")) << restored.toStdString();
+    }
+    EXPECT_TRUE(metOld && metNew) << "the kills fell both before and inside the moves";
 }
 
 TEST_F(FaultWalk, Restore)

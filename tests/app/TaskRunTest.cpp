@@ -7,7 +7,9 @@
 #include "app/TaskLogMessageBoxes.h"
 #include "app/TaskSchedulerLog.h"
 #include "app/TaskState.h"
+#include "platform/Archive.h"
 #include "platform/Clock.h"
+#include "platform/DurableFiles.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/MessageBoxScript.h"
@@ -230,6 +232,48 @@ TEST(TaskLogMessageBoxes, TextGoesToTheLogAsOneLineAndNothingIsAgreedTo)
         EXPECT_TRUE(outer.Texts().isEmpty());
     }
     EXPECT_EQ(lines, (QStringList{"Unable to open /x. Wardix will close.", "Proceed? Really?", "Retry?"}));
+}
+
+// A backup the program was killed in while it replaced one of its name:
+// the installation copy and the registry copy of the new set moved in, the
+// old log still in place and the new one not. The next start finishes it.
+TEST(StartUp, CompletesABackupStoppedWhileItReplacedOneOfItsName)
+{
+    TestEnvironment env;
+    const QString set = env.Path("Backups/Backup 12-12-26");
+    const QString staging = set + "/.staging-a1b2c3";
+    const QString log = set + "/Backup 12-12-26.wfb";
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(WriteWholeFile(path, bytes));
+    };
+    write(set + "/Site/Site.wfi", "new");
+    write(set + "/RegistyBackup.reg", "new");
+    write(log, "old");
+    write(staging + "/.replaced/Site/Site.wfi", "old");
+    write(staging + "/.replaced/RegistyBackup.reg", "old");
+    write(staging + "/Backup 12-12-26.wfb", "new");
+    Profile::WriteString("Backups", "Backup 1", log);
+    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+    ASSERT_FALSE(demo.isEmpty());
+    Profile::WriteString("Recent File List", "File1", demo);
+    Profile::WriteInt("Setup", "First launch of Wardix", 0);
+    struct ResetHooks
+    {
+        ~ResetHooks() { Hooks() = ShellHooks{}; }
+    } resetHooks;
+    Hooks().startupDialog = [] {};
+    Hooks().login = []() -> std::optional<bool> { return true; };
+    MessageBoxScript boxes;
+    {
+        CWFApp app;
+        RegisterStandInViews();
+        ASSERT_TRUE(app.InitInstance({})) << boxes.Texts().join('|').toStdString();
+        app.ExitInstance();
+    }
+    for (const QString& file : {set + "/Site/Site.wfi", set + "/RegistyBackup.reg", log})
+        EXPECT_EQ(ReadWholeFile(file).value_or("missing"), "new") << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(staging));
 }
 
 } // namespace

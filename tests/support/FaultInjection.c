@@ -7,6 +7,8 @@
 //   WARDIX_FAULT_MATCH  if set, only calls on paths holding this text count
 //   WARDIX_FAULT_AT     the call that fails, from 1; 0 or unset: none fails
 //   WARDIX_FAULT_ERRNO  "EIO" (default) or "ENOSPC"
+//   WARDIX_FAULT_KILL   if set, the process is killed at that call instead,
+//                       before it is made: a kill -9 or a power cut there
 //   WARDIX_FAULT_COUNT  at exit, the number of calls counted is written here
 //   WARDIX_FAULT_LOG    the failed call's kind and path are written here
 //   WARDIX_FAULT_TRACE  every counted call's number, kind and path are added here
@@ -15,6 +17,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -27,6 +30,7 @@
 static atomic_long g_calls;
 static long g_failAt;
 static int g_errno = EIO;
+static int g_kill;
 static char g_root[PATH_MAX];
 static char g_spare[PATH_MAX];
 static char g_match[PATH_MAX];
@@ -48,6 +52,7 @@ __attribute__((constructor)) static void FaultSetUp(void)
     g_failAt = at ? atol(at) : 0;
     if (code && strcmp(code, "ENOSPC") == 0)
         g_errno = ENOSPC;
+    g_kill = getenv("WARDIX_FAULT_KILL") != NULL;
     g_ready = 1;
 }
 
@@ -119,6 +124,8 @@ static int FailsNow(const char* kind, const char* path)
         fprintf(log, "%ld %s %s\n", call, kind, path);
         fclose(log);
     }
+    if (g_kill)
+        raise(SIGKILL);
     errno = g_errno;
     return 1;
 }
