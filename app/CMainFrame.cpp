@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/AppObjects.h"
+#include "app/CPaneView.h"
 #include "app/CWFApp.h"
 #include "app/CWFDoc.h"
 #include "app/CloseGuard.h"
@@ -459,26 +460,48 @@ void CMainFrame::RecreateMonitorViews()
 
 void CMainFrame::ShowNetworkStatusPanes()
 {
-    if (HoldWhileBusy([this] { ShowNetworkStatusPanes(); }))
-        return;
     const QString blank = QStringLiteral("CRPBlankPane");
     const QString status = QStringLiteral("CRPNetworkStatusForm");
-    // The operator's place in a status pane shown already stays.
+    // The operator's place in a status pane shown already stays, and a
+    // switch that changes nothing is not kept to take away a view the
+    // operator opens later.
     const QWidget* left = UpperLeftView();
     const QWidget* right = RightView();
     if (left && right && left->objectName() == blank && right->objectName() == status)
         return;
+    if (HoldWhileBusy([this] { ShowNetworkStatusPanes(); }))
+        return;
+    // What the operator typed in an editor is not thrown away by the link:
+    // the switch is made once it is applied or cancelled.
+    if (const auto* editor = qobject_cast<const CPaneView*>(right); editor && editor->HoldsUnappliedChanges()) {
+        Hold([this] { ShowNetworkStatusPanes(); });
+        return;
+    }
     ReplaceLeftView(blank);
     ReplaceRightView(PaneKind::NetworkSettings, status);
+}
+
+bool CMainFrame::MakeHeldSwitch()
+{
+    if (!m_heldSwitch)
+        return false;
+    m_heldSwitchTimer.stop();
+    OnHeldSwitchTimer();
+    return true;
 }
 
 bool CMainFrame::HoldWhileBusy(std::function<void()> request)
 {
     if (!HasOpenModal(UpperLeftView()) && !HasOpenModal(RightView()))
         return false;
+    Hold(std::move(request));
+    return true;
+}
+
+void CMainFrame::Hold(std::function<void()> request)
+{
     m_heldSwitch = std::move(request);
     m_heldSwitchTimer.start();
-    return true;
 }
 
 void CMainFrame::OnHeldSwitchTimer()
@@ -524,6 +547,9 @@ QWidget* CMainFrame::ReplacePane(QSplitter* splitter, int index, const QString& 
     const QList<int> sizes = splitter->sizes();
     if (QWidget* comm = CommView())
         comm->setFocus();
+    // A view chosen after a switch was held replaces the held one.
+    m_heldSwitch = {};
+    m_heldSwitchTimer.stop();
     QWidget* old = splitter->widget(index);
     SendAppMessage(old, Msg::WM_CLOSE);
     QWidget* view = CreateView(className, nullptr);

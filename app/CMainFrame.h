@@ -47,8 +47,12 @@ public:
     void ReplaceRightView(int kind, const QString& className, unsigned msg = 0, quintptr wParam = 0,
                           qintptr lParam = 0);
     // The blank pane and the network status pane; both stay as they are when
-    // they are shown already.
+    // they are shown already. Asked by the link: it waits while a view runs a
+    // dialog or holds changes the operator has not applied.
     void ShowNetworkStatusPanes();
+    // Makes the switch held for an editor the operator now leaves, in place
+    // of the view the editor would return to; false when none is held.
+    bool MakeHeldSwitch();
     void SetCaption(int kind);
     // After the link changed networks: when the monitor's navigation form is
     // shown, both monitor views are made again for the new network.
@@ -101,6 +105,7 @@ private:
     // it under that dialog's event loop. The request waits until none is open
     // (the latest one: each shows the screen asked for last); true when held.
     bool HoldWhileBusy(std::function<void()> request);
+    void Hold(std::function<void()> request);
     void OnHeldSwitchTimer();
     void PopupBelowButton(unsigned command);
     void OnSetInstallationTime();

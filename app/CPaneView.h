@@ -10,6 +10,10 @@ class CPaneView : public QWidget
 public:
     explicit CPaneView(QWidget* parent = nullptr);
 
+    // True while the view holds what the operator changed and has neither
+    // applied nor cancelled: the link's switches wait for it.
+    virtual bool HoldsUnappliedChanges() const { return false; }
+
 protected:
     bool event(QEvent* e) override;
     // A message other than WM_CLOSE; returns the result the sender sees.

@@ -17,6 +17,7 @@
 #include "config/CTabTimeZones.h"
 #include "config/CTabValGroups.h"
 #include "config/TabbedSheet.h"
+#include "config/UnappliedEdits.h"
 #include "database/WaitCursor.h"
 #include "platform/MessageBox.h"
 
@@ -40,6 +41,7 @@ CNetworkSettingDlg::CNetworkSettingDlg(QWidget* parent) : CPaneView(parent), m_d
     m_tabs = sheet.tabs;
     m_apply = sheet.apply;
     m_cancel = sheet.cancel;
+    m_edits = sheet.edits;
     connect(m_apply, &QPushButton::clicked, this, &CNetworkSettingDlg::OnApply);
     connect(m_cancel, &QPushButton::clicked, this, &CNetworkSettingDlg::OnCancel);
     if (m_doc)
@@ -101,16 +103,27 @@ bool CNetworkSettingDlg::OnApply()
     // Neither flag is cleared while the editor lives: every later Apply marks again.
     if (m_doorSchedules->Changed() || m_displayMessagesChanged)
         MarkDataToProgram();
-    return m_doc->ExchangeGlobalSettings(false, false);
+    const bool saved = m_doc->ExchangeGlobalSettings(false, false);
+    if (saved)
+        m_edits->Clear();
+    return saved;
 }
 
 void CNetworkSettingDlg::OnCancel()
 {
     m_applied = false;
+    m_edits->Clear();
     if (m_doorSchedules)
         m_doorSchedules->SetNoCommitOnDestroy();
-    if (CWFApp* app = GetApp(); app && app->MainFrame())
+    // The status pane the link asked for while the operator typed comes
+    // before the cardholders.
+    if (CWFApp* app = GetApp(); app && app->MainFrame() && !app->MainFrame()->MakeHeldSwitch())
         app->MainFrame()->OnCommand(CommandId::CardholdersView);
+}
+
+bool CNetworkSettingDlg::HoldsUnappliedChanges() const
+{
+    return m_edits->Pending();
 }
 
 void CNetworkSettingDlg::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@ class IDoorSchedulesPage;
 class INetworkSettingsPage;
 class QPushButton;
 class QTabWidget;
+class UnappliedEdits;
 
 // The installation-wide settings in one right-pane view of twelve pages.
 // Apply stores every page and saves; Cancel leaves without storing; leaving
@@ -35,6 +36,7 @@ public:
     QTabWidget* Tabs() const { return m_tabs; }
     QPushButton* ApplyButton() const { return m_apply; }
     QPushButton* CancelButton() const { return m_cancel; }
+    bool HoldsUnappliedChanges() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -49,6 +51,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_cancel = nullptr;
+    UnappliedEdits* m_edits = nullptr;
     CScheduleBarSource m_bars;
     std::vector<INetworkSettingsPage*> m_storeOrder;
     IDoorSchedulesPage* m_doorSchedules = nullptr;

@@ -15,6 +15,7 @@
 #include "config/CTabNodeRelays.h"
 #include "config/NodePasswordValues.h"
 #include "config/TabbedSheet.h"
+#include "config/UnappliedEdits.h"
 #include "database/DatabaseErrors.h"
 #include "database/GlobalRecordsets.h"
 #include "platform/DatabaseException.h"
@@ -33,6 +34,7 @@ CSingleVLSettingForm::CSingleVLSettingForm(QWidget* parent) : CPaneView(parent),
     m_tabs = sheet.tabs;
     m_apply = sheet.apply;
     m_cancel = sheet.cancel;
+    m_edits = sheet.edits;
     connect(m_apply, &QPushButton::clicked, this, &CSingleVLSettingForm::OnApply);
     connect(m_cancel, &QPushButton::clicked, this, &CSingleVLSettingForm::OnCancel);
 }
@@ -166,6 +168,7 @@ void CSingleVLSettingForm::OnApply()
     ClearPendingNodeRequest();
     if (!StorePages())
         return;
+    m_edits->Clear();
     SaveNodeRecord();
     SaveImage(false);
 }
@@ -173,10 +176,18 @@ void CSingleVLSettingForm::OnApply()
 void CSingleVLSettingForm::OnCancel()
 {
     m_applied = false;
+    m_edits->Clear();
     if (m_elevator)
         m_elevator->OnCancel();
-    if (CWFApp* app = GetApp(); app && app->MainFrame())
+    // The status pane the link asked for while the operator typed comes
+    // before the network views.
+    if (CWFApp* app = GetApp(); app && app->MainFrame() && !app->MainFrame()->MakeHeldSwitch())
         app->MainFrame()->OnConfigureNetwork();
+}
+
+bool CSingleVLSettingForm::HoldsUnappliedChanges() const
+{
+    return m_edits->Pending();
 }
 
 void CSingleVLSettingForm::closeEvent(QCloseEvent* event)

@@ -13,6 +13,7 @@ class CWFDoc;
 class INetworkSettingsPage;
 class QPushButton;
 class QTabWidget;
+class UnappliedEdits;
 
 // One controller's settings in a right-pane view of eight pages, loaded by
 // the node's identifier. Apply stores the pages into the controller's image
@@ -35,6 +36,7 @@ public:
     QTabWidget* Tabs() const { return m_tabs; }
     QPushButton* ApplyButton() const { return m_apply; }
     QPushButton* CancelButton() const { return m_cancel; }
+    bool HoldsUnappliedChanges() const override;
 
 protected:
     qintptr OnAppMessage(unsigned msg, quintptr wParam, qintptr lParam) override;
@@ -58,6 +60,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_cancel = nullptr;
+    UnappliedEdits* m_edits = nullptr;
     CTabNodeNames* m_names = nullptr;
     CTabNodeModem* m_modem = nullptr;
     CSingleVLFloorsForm* m_elevator = nullptr;

@@ -1,5 +1,7 @@
 #include "config/TabbedSheet.h"
 
+#include "config/UnappliedEdits.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -8,8 +10,9 @@
 TabbedSheet BuildTabbedSheet(QWidget* owner)
 {
     auto* layout = new QVBoxLayout(owner);
-    TabbedSheet sheet{new QTabWidget(owner), new QPushButton(QStringLiteral("Apply"), owner),
-                      new QPushButton(QStringLiteral("Cancel"), owner)};
+    auto* tabs = new QTabWidget(owner);
+    TabbedSheet sheet{tabs, new QPushButton(QStringLiteral("Apply"), owner),
+                      new QPushButton(QStringLiteral("Cancel"), owner), new UnappliedEdits(tabs)};
     layout->addWidget(sheet.tabs, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sheet.apply);

@@ -1,6 +1,7 @@
 #pragma once
 
 class QPushButton;
+class UnappliedEdits;
 class QTabWidget;
 class QWidget;
 
@@ -11,6 +12,7 @@ struct TabbedSheet
     QTabWidget* tabs;
     QPushButton* apply;
     QPushButton* cancel;
+    UnappliedEdits* edits;
 };
 
 TabbedSheet BuildTabbedSheet(QWidget* owner);

@@ -3,6 +3,8 @@
 #include "cardholders/CIndividualDlg.h"
 #include "cardholders/CRPUser.h"
 #include "cardholders/CUserMediaTab.h"
+#include "common/CommandIds.h"
+#include "config/CNetworkSettingDlg.h"
 #include "database/GlobalRecordsets.h"
 #include "link/CNetCommandQueue.h"
 #include "link/LinkConnection.h"
@@ -27,11 +29,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -125,6 +130,35 @@ protected:
         timer->start(kWatchMs);
     }
 
+    // Runs then once the pass running, or the one that starts next, has
+    // polled the empty addresses and ended.
+    void WhenThePassIsOver(QObject* context, std::function<void()> then)
+    {
+        When(
+            context, [this] { return PollCursor() >= 4; },
+            [this, context, then = std::move(then)] { When(context, [this] { return PassIsOver(); }, then); });
+    }
+
+    // A held switch is tried again after a while: a test looks after it.
+    static void WaitPastHeldSwitches()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(3 * CMainFrame::kHeldSwitchRetryMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        ScreenTour::Settle();
+    }
+
+    // Types into a field as the operator does, key by key.
+    static void Type(QWidget* field, const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &release);
+        }
+    }
+
     // The names page filled and Next pressed; Finish once the panel has
     // answered and the pass running when the wizard opened, or the one that
     // starts next, has polled the empty addresses and ended.
@@ -139,9 +173,7 @@ protected:
         // A wizard that cannot finish is closed, so that the test ends.
         QTimer::singleShot(kDialogBoundMs, &wizard, &QDialog::reject);
         auto passOver = std::make_shared<bool>(false);
-        When(
-            &wizard, [this] { return PollCursor() >= 4; },
-            [this, &wizard, passOver] { When(&wizard, [this] { return PassIsOver(); }, [passOver] { *passOver = true; }); });
+        WhenThePassIsOver(&wizard, [passOver] { *passOver = true; });
         When(
             &wizard, [&wizard, passOver] { return *passOver && wizard.button(QWizard::FinishButton)->isEnabled(); },
             [&wizard, &finishedAfterAPass] {
@@ -159,16 +191,24 @@ protected:
     ScreenTour tour;
 };
 
-// The status pane's node menu stays open through the pass, then does what
-// the operator picks in it.
+// The status pane's node menu, opened before the pass meets its first empty
+// address, stays open through the pass, then does what the operator picks
+// in it: the status pane the pass asked for meanwhile is shown already and
+// does not come back over the form picked.
 TEST_F(WindowDuringLink, NodeMenuHeldOpenThroughThePassThenOpensNodeSetup)
 {
-    QPointer<CRPNetworkStatusForm> pane = StatusPaneInThePass();
+    tour.Frame()->ShowNetworkStatusPanes();
+    ScreenTour::Settle();
+    QPointer<CRPNetworkStatusForm> pane = StatusPane();
     ASSERT_TRUE(pane);
+    Form()->findChild<QAbstractButton*>(QString::number(CCommControlForm::IdOnOffLine))->click();
+    ASSERT_TRUE(Form()->IsConnected()) << NetRunResults::ReasonLine(kNetA).toStdString();
+    bool openBeforeTheEmptyAddresses = false;
     bool openAtTheEnd = false;
     pane->trackPopup = [&](QMenu& menu, const QPoint& at) -> unsigned {
-        When(
-            &menu, [&] { return PassIsOver(); },
+        openBeforeTheEmptyAddresses = PollCursor() < 4;
+        WhenThePassIsOver(
+            &menu,
             [&] {
                 openAtTheEnd = menu.isVisible();
                 for (QAction* action : menu.actions()) {
@@ -182,7 +222,9 @@ TEST_F(WindowDuringLink, NodeMenuHeldOpenThroughThePassThenOpensNodeSetup)
         return chosen ? chosen->data().toUInt() : 0;
     };
     pane->NodeButton(kNetA, 1)->click();
+    EXPECT_TRUE(openBeforeTheEmptyAddresses);
     EXPECT_TRUE(openAtTheEnd);
+    WaitPastHeldSwitches();
     EXPECT_EQ(RightView()->objectName(), "CSingleVLSettingForm");
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
@@ -287,6 +329,85 @@ TEST_F(WindowDuringLink, NewCardDialogOpenThroughAReconnectStillTakesItsAnswer)
     EXPECT_TRUE(reconnectedUnderIt);
     EXPECT_TRUE(LinkMessageRecorder::WaitUntil([&] { return StatusPane() != nullptr; }))
         << "the reconnect's status pane, once the dialog is closed";
+}
+
+// The link asks for the status pane while a dialog of the cardholder form
+// is open; once it is closed the operator chooses the monitor before the
+// held switch is tried again: the monitor stays.
+TEST_F(WindowDuringLink, AViewChosenAfterASwitchWasHeldStays)
+{
+    QPointer<CRPUser> form = tour.CardholderForm(QStringLiteral("Office Staff"), 1);
+    ASSERT_TRUE(form);
+    auto* dialog = new QDialog(form);
+    dialog->open();
+    tour.Frame()->ShowNetworkStatusPanes();
+    ScreenTour::Settle();
+    ASSERT_EQ(RightView(), form.data()) << "held while the dialog is open";
+    dialog->reject();
+    tour.Command(CommandId::MonitorView);
+    WaitPastHeldSwitches();
+    EXPECT_EQ(RightView()->objectName(), "CMonitorForm");
+}
+
+// A name typed in the settings editor and not applied when a controller
+// falls silent: the reconnect's status pane waits for the operator, who
+// applies the name; the status pane follows.
+TEST_F(WindowDuringLink, NameTypedInTheSettingsEditorSurvivesAControllerFallingSilent)
+{
+    ConnectIntoThePass();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return PassIsOver(); }));
+    tour.Command(CommandId::GlobalSettings);
+    ScreenTour::Settle();
+    QPointer<CNetworkSettingDlg> editor = qobject_cast<CNetworkSettingDlg*>(RightView());
+    ASSERT_TRUE(editor);
+    QLineEdit* name = editor->Tabs()->currentWidget()->findChild<QLineEdit*>();
+    ASSERT_TRUE(name);
+    name->clear();
+    Type(name, "Night shift");
+    ASSERT_EQ(name->text(), "Night shift");
+    const int logins = Logins();
+    line.SetNodeMode(2, PanelLine::NodeMode::Silent);
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return Logins() > logins && Form()->IsConnected(); }))
+        << "the reconnect after A2 fell silent";
+    WaitPastHeldSwitches();
+    ASSERT_EQ(RightView(), editor.data()) << "the editor the operator is typing in stays";
+    EXPECT_EQ(name->text(), "Night shift");
+
+    const auto groupName = [this] {
+        QString text;
+        tour.Document()->DoorValGroupName(1, text, 1);
+        return text;
+    };
+    EXPECT_NE(groupName(), "Night shift");
+    editor->ApplyButton()->click();
+    EXPECT_EQ(groupName(), "Night shift") << "applied";
+    EXPECT_TRUE(LinkMessageRecorder::WaitUntil([&] { return StatusPane() != nullptr; }))
+        << "the status pane of the controller that fell silent, once applied";
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// The same through Cancel: the status pane comes in place of the view
+// Cancel returns to, and the editor's typing is dropped as Cancel drops it.
+TEST_F(WindowDuringLink, CancelInAnEditorHoldingASwitchShowsTheStatusPane)
+{
+    ConnectIntoThePass();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return PassIsOver(); }));
+    tour.Command(CommandId::GlobalSettings);
+    ScreenTour::Settle();
+    QPointer<CNetworkSettingDlg> editor = qobject_cast<CNetworkSettingDlg*>(RightView());
+    ASSERT_TRUE(editor);
+    Type(editor->Tabs()->currentWidget()->findChild<QLineEdit*>(), "X");
+    const int logins = Logins();
+    line.SetNodeMode(2, PanelLine::NodeMode::Silent);
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return Logins() > logins && Form()->IsConnected(); }));
+    WaitPastHeldSwitches();
+    ASSERT_EQ(RightView(), editor.data());
+    editor->CancelButton()->click();
+    ScreenTour::Settle();
+    EXPECT_TRUE(StatusPane() != nullptr);
+    WaitPastHeldSwitches();
+    EXPECT_TRUE(StatusPane() != nullptr);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 } // namespace
