@@ -34,17 +34,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -187,6 +192,46 @@ TEST_F(NodeSetupForm, ApplyStoresTheRenamedChannelAndTheNextRunSendsOnlyThatImag
     EXPECT_EQ(static_cast<std::uint8_t>(commands[0].command.m_payload[0]), 0) << "image unit 0";
     EXPECT_EQ(commands[1].command.m_kind, NetKind::NodeCommand);
     EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// What the operator works in a page is held as not yet applied, for the
+// link's switches to wait on, until Apply; moving about is no change.
+TEST_F(NodeSetupForm, ChangesNotYetAppliedAreHeldUntilApply)
+{
+    const auto press = [](QWidget* widget) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    const auto key = [](QWidget* widget, Qt::Key code, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    const auto channel = [](CSingleVLSettingForm* form) {
+        return PageAt<CTabNodeNames>(form, kNamesPage)->ChannelField(0);
+    };
+    const struct
+    {
+        const char* work;
+        std::function<void(CSingleVLSettingForm*)> doIt;
+        bool held;
+    } cases[] = {
+        {"another tab chosen", [&](CSingleVLSettingForm* f) { press(f->Tabs()->tabBar()); }, false},
+        {"Tab to the next field", [&](CSingleVLSettingForm* f) { key(channel(f), Qt::Key_Tab, QString()); }, false},
+        {"a letter typed", [&](CSingleVLSettingForm* f) { key(channel(f), Qt::Key_A, QStringLiteral("a")); }, true},
+        {"a relay time clicked",
+         [&](CSingleVLSettingForm* f) { press(PageAt<CTabNodeRelays>(f, kRelaysPage)->ActivationSpin()); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        CSingleVLSettingForm* form = Open(1);
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->HoldsUnappliedChanges());
+        c.doIt(form);
+        EXPECT_EQ(form->HoldsUnappliedChanges(), c.held);
+        form->ApplyButton()->click();
+        EXPECT_FALSE(form->HoldsUnappliedChanges());
+    }
 }
 
 TEST_F(NodeSetupForm, TextThePanelCannotHoldIsRefusedAndNothingIsStored)
