@@ -25,8 +25,17 @@ const QString kSettingsSection = QStringLiteral("Installation Settings");
 const QString kDataToProgramKey = QStringLiteral("Data To Program To Network");
 const QString kNameKey = QStringLiteral("Installation Name");
 const QString kIgnoreCaseKey = QStringLiteral("Ignore Case for Directory Codes");
+// "0" while the program has the installation open: one found so at the next
+// opening was not closed, and what its last saves left for the panels may
+// not have reached "Data To Program To Network".
+const QString kClosedKey = QStringLiteral("Closed Cleanly");
 constexpr int kMaxKeyText = 49;
 constexpr int kMasterNode = 1;
+
+QString FlagText(int flag)
+{
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 QString LabelKey(int i)
 {
@@ -172,13 +181,14 @@ void CWFDoc::OpenInstallation(bool open)
             SkipProfileSave = 1;
             return;
         }
+        WriteInstallationFile(false);
         if (RebuildQueueNodes())
             ShowNetworkStatus();
         ResyncPendingCount();
         return;
     }
     CloseInstallationData();
-    WriteInstallationFile();
+    WriteInstallationFile(true);
 }
 
 bool CWFDoc::OpenInstallationData()
@@ -246,22 +256,45 @@ void CWFDoc::ReadInstallationFile()
         m_userTypeLabels[i] =
             PrivateProfile::GetString(kSettingsSection, LabelKey(i), QString(), m_strPathName).left(kMaxKeyText);
     m_bDataToProgram = PrivateProfile::GetInt(kSettingsSection, kDataToProgramKey, 1, m_strPathName);
+    m_dataToProgramInFile = m_bDataToProgram ? 1 : 0;
+    if (PrivateProfile::GetInt(kSettingsSection, kClosedKey, 1, m_strPathName) == 0)
+        m_bDataToProgram = 1;
     m_strInstallationName =
         PrivateProfile::GetString(kSettingsSection, kNameKey, m_strPathName, m_strPathName).left(kMaxKeyText);
     m_bIgnoreCaseDirCodes = PrivateProfile::GetInt(kSettingsSection, kIgnoreCaseKey, 1, m_strPathName);
 }
 
-bool CWFDoc::WriteInstallationFile() const
+bool CWFDoc::WriteInstallationFile(bool closed)
 {
     if (m_strPathName.isEmpty())
         return true;
     std::vector<PrivateProfile::Entry> entries;
     for (int i = 0; i < kUserTypeLabels; ++i)
         entries.push_back({kSettingsSection, LabelKey(i), m_userTypeLabels[i]});
-    entries.push_back({kSettingsSection, kDataToProgramKey, QString::number(m_bDataToProgram ? 1 : 0)});
-    entries.push_back({kSettingsSection, kIgnoreCaseKey, m_bIgnoreCaseDirCodes ? QStringLiteral("1") : QStringLiteral("0")});
-    if (PrivateProfile::WriteStrings(entries, m_strPathName))
+    entries.push_back(DataToProgramEntry());
+    entries.push_back({kSettingsSection, kIgnoreCaseKey, FlagText(m_bIgnoreCaseDirCodes)});
+    entries.push_back({kSettingsSection, kClosedKey, FlagText(closed ? 1 : 0)});
+    return WriteInstallationKeys(entries);
+}
+
+void CWFDoc::WriteDataToProgram()
+{
+    if (m_strPathName.isEmpty() || (m_bDataToProgram ? 1 : 0) == m_dataToProgramInFile)
+        return;
+    WriteInstallationKeys({DataToProgramEntry()});
+}
+
+PrivateProfile::Entry CWFDoc::DataToProgramEntry() const
+{
+    return {kSettingsSection, kDataToProgramKey, FlagText(m_bDataToProgram)};
+}
+
+bool CWFDoc::WriteInstallationKeys(const std::vector<PrivateProfile::Entry>& entries)
+{
+    if (PrivateProfile::WriteStrings(entries, m_strPathName)) {
+        m_dataToProgramInFile = m_bDataToProgram ? 1 : 0;
         return true;
+    }
     ShowMessageBox(QStringLiteral("Error writing installation settings to file: %1").arg(m_strPathName));
     NoteTaskFailure();
     return false;

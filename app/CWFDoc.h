@@ -10,6 +10,7 @@
 #include "image/IBindDocument.h"
 #include "link/CNetCommandQueue.h"
 #include "link/INetCommandStore.h"
+#include "platform/PrivateProfile.h"
 
 #include <QString>
 
@@ -268,6 +269,8 @@ public:
     ReportPages m_reportPages;
     int m_nPendingCommands = 0;
     int m_bDataToProgram = 0;
+    // The flag as the installation file holds it; -1 when not known.
+    int m_dataToProgramInFile = -1;
     std::int8_t m_nReportKind = 0;
     std::array<QString, kValidationGroups> m_doorValGroupNames;
     std::array<QString, kValidationGroups> m_floorValGroupNames;
@@ -282,8 +285,16 @@ public:
 
 private:
     void ReadInstallationFile();
-    // False, shown, when the file could not be written.
-    bool WriteInstallationFile() const;
+    // Every key, written alike as the installation opens and as it closes;
+    // false, shown, when the file could not be written.
+    bool WriteInstallationFile(bool closed);
+    // The flag goes to the file as soon as it changes, so that what a save
+    // left for the panels outlives a program that is killed.
+    void WriteDataToProgram();
+    PrivateProfile::Entry DataToProgramEntry() const;
+    // Entries that carry the data-to-program flag; false, shown, when the
+    // file could not be written.
+    bool WriteInstallationKeys(const std::vector<PrivateProfile::Entry>& entries);
     // Shows that GlobalSettings.dat could not be written; the text, for the
     // task log.
     QString ShowGlobalSettingsWriteError() const;

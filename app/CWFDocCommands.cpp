@@ -98,6 +98,7 @@ QString CopyNamedInstallation(const QString& fromFolder, const QString& parent, 
 void CWFDoc::SetDataToProgram(int flag)
 {
     m_bDataToProgram = flag;
+    WriteDataToProgram();
     CMainFrame* frame = MainFrame();
     if (!frame)
         return;

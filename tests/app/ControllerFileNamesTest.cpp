@@ -127,6 +127,8 @@ TEST_F(ControllerFileNames, ProgrammingRunRefusesTheNameFailsTheNetworkAndChange
         g_setUsers.Edit();
         g_setUsers.m_Active = !g_setUsers.m_Active;
         g_setUsers.Update();
+        // As the edit marks it: the installation file already says so.
+        m_doc.SetDataToProgram(1);
         const Files outside = Outside();
         const Files panels = PanelFiles();
 

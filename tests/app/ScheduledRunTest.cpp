@@ -13,6 +13,7 @@
 #include "tests/fixtures/PanelLine.h"
 #include "tests/fixtures/SimulatedNetwork.h"
 #include "tests/linkforms/EventCollectionFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "zonectl/QZIdentifiers.h"
 
 #include <QDir>
@@ -130,6 +131,26 @@ protected:
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
         EXPECT_EQ(m_doc.GetPendingCommandCount(), 0);
         ExpectPanelBanksEqualTheFiles(m_doc, line, {1, 2, 3});
+        m_doc.OnCloseDocument();
+    }
+
+    // One save of an editor in a process that is then killed with the
+    // installation open, as a power cut would end it.
+    void KillAfterSave(const QString& save)
+    {
+        ChildProcess child(QStringLiteral(SAVE_THEN_KILL_CHILD), m_env.ProfilePath());
+        ASSERT_EQ(child.Run({m_path, save}, kRunBoundMs), ChildProcess::kKilled) << "the save failed";
+    }
+
+    // What the databases give now is in the panel files and in the panels:
+    // a programming run finds nothing more to send.
+    void ExpectThePanelsHoldWhatTheDatabasesGive()
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ExpectPanelBanksEqualTheFiles(m_doc, line, {1, 2, 3});
+        EXPECT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 1);
+        EXPECT_EQ(m_doc.GetPendingCommandCount(), 0) << "a change was left unsent";
+        m_doc.ClearNetCommands();
         m_doc.OnCloseDocument();
     }
 
@@ -510,14 +531,16 @@ TEST_F(ScheduledRun, BackupThatCannotWriteTheInstallationFileSaysItFailed)
     ASSERT_TRUE(QDir().rmdir(m_path + ".new"));
 }
 
-// The installation file is written twice as the program closes the
-// installation. Whichever write fails, the run fails and its log says so,
-// and the next run that sends everything leaves "Data To Program To
-// Network" clear, as a run that never met the fault does.
+// The installation file is written as the run opens the installation, as
+// its programming clears "Data To Program To Network", and three times as
+// the program closes it (saved, opened again, closed). Whichever write
+// fails, the run fails and its log says so, and the next run that sends
+// everything leaves the flag clear, as a run that never met the fault does.
 TEST_F(ScheduledRun, FailedWriteOfTheInstallationFileFailsTheRunAndTheNextClearsTheFlag)
 {
-    // The calls on the installation file: each write's data, sync and rename.
-    for (const char* call : {"1", "3", "4", "6"}) {
+    // The calls on the installation file: each write's data, sync and
+    // rename; one of them in each of the five writes.
+    for (const char* call : {"1", "6", "7", "12", "15"}) {
         SCOPED_TRACE(call);
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
         ASSERT_TRUE(g_setVestrels.FindByAddress(1, 2));
@@ -543,6 +566,21 @@ TEST_F(ScheduledRun, FailedWriteOfTheInstallationFileFailsTheRunAndTheNextClears
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
         EXPECT_EQ(m_doc.GetDataToProgram(), 0);
         m_doc.OnCloseDocument();
+    }
+}
+
+// Each editor's save, the program then killed before it closes the
+// installation: the next scheduled run sends the change. "unflagged" is a
+// save killed between its commit and the marking of data to program.
+TEST_F(ScheduledRun, ChangeSavedBeforeTheProgramIsKilledIsSentByTheNextRun)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0);
+    for (const char* save : {"delete-cardholder", "assign-card", "time-zone", "relay-time", "unflagged"}) {
+        SCOPED_TRACE(save);
+        KillAfterSave(QString::fromLatin1(save));
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+        ExpectThePanelsHoldWhatTheDatabasesGive();
     }
 }
 

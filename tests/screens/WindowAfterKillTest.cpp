@@ -1,0 +1,101 @@
+#include "app/CMainFrame.h"
+#include "app/CWFDoc.h"
+#include "link/CCommLink.h"
+#include "link/LinkConnection.h"
+#include "link/LinkTiming.h"
+#include "linkforms/CCommControlForm.h"
+#include "platform/ControlRegistry.h"
+#include "tests/app/PanelBanks.h"
+#include "tests/fixtures/LinkMessageRecorder.h"
+#include "tests/fixtures/PanelLine.h"
+#include "tests/fixtures/SimulatedNetwork.h"
+#include "tests/screens/ScreenTour.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAbstractButton>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kChildBoundMs = 60000;
+constexpr int kSendBoundMs = 60000;
+
+// The program's window on the demo, its controllers A1-A3 simulated on a
+// pseudo-terminal at COM1, restarted after the program was killed with a
+// save of an editor not yet programmed.
+class WindowAfterKill : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ControlRegistry::SetLocation(QString::fromUtf8(TEST_CONTROL_REGISTRY));
+        for (int node : {1, 2, 3})
+            line.WithNode(node, [](PanelSimulator& panel) { panel.SetStatusRecord(PanelSimulator::SupportedStatus()); });
+    }
+    void TearDown() override
+    {
+        tour.reset();
+        CommPort.reset();
+        ControlRegistry::SetLocation({});
+    }
+
+    CCommControlForm* Form() const { return qobject_cast<CCommControlForm*>(tour->Frame()->CommView()); }
+    void Click(int id) { Form()->findChild<QAbstractButton*>(QString::number(id))->click(); }
+
+    // The window started afresh on the demo, reaching the panels.
+    void StartWindow()
+    {
+        tour.reset();
+        CommPort.reset();
+        tour.emplace();
+        ASSERT_TRUE(tour->Start());
+        ReachPanelsOn(line);
+    }
+
+    // Program pressed, then on line until everything is sent.
+    void ProgramAndSend()
+    {
+        CWFDoc& doc = *tour->Document();
+        Click(CCommControlForm::IdProgram);
+        Click(CCommControlForm::IdOnOffLine);
+        ASSERT_TRUE(Form()->IsConnected());
+        EXPECT_TRUE(LinkMessageRecorder::WaitUntil(
+            [&] { return doc.GetPendingCommandCount() == 0 && !Form()->Link()->IsInFlight(); }, kSendBoundMs));
+        Form()->Disconnect();
+    }
+
+    TestEnvironment m_env;
+    std::optional<ScreenTour> tour;
+    PanelLine line{1, {1, 2, 3}};
+    LinkTiming::ScopedScale timing{0.05};
+};
+
+TEST_F(WindowAfterKill, ProgramInTheRestartedWindowSendsWhatWasSavedBeforeTheKill)
+{
+    StartWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ProgramAndSend();
+    for (const char* save : {"delete-cardholder", "assign-card", "time-zone", "relay-time", "unflagged"}) {
+        SCOPED_TRACE(save);
+        const QString path = tour->Document()->GetPathName();
+        tour.reset();
+        ChildProcess child(QStringLiteral(SAVE_THEN_KILL_CHILD), m_env.ProfilePath());
+        ASSERT_EQ(child.Run({path, QString::fromLatin1(save)}, kChildBoundMs), ChildProcess::kKilled) << "the save failed";
+
+        StartWindow();
+        ASSERT_FALSE(HasFatalFailure());
+        CWFDoc& doc = *tour->Document();
+        EXPECT_NE(doc.GetDataToProgram(), 0) << "the restarted window shows nothing to program";
+        ProgramAndSend();
+        ExpectPanelBanksEqualTheFiles(doc, line, {1, 2, 3});
+        // What the databases give now is in the panel files: programming again finds nothing to send.
+        EXPECT_EQ(doc.PrepareNetworkProgramming(0, 0), 1);
+        EXPECT_EQ(doc.GetPendingCommandCount(), 0) << "a change was left unsent";
+    }
+}
+
+} // namespace
