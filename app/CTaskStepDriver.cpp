@@ -54,7 +54,20 @@ void CTaskStepDriver::DriveUpdateOrSetTime(QObject* mainWindow, int& lastStep, u
     else if (TaskStepProgram == kStepDone && TaskStepSend == kStepDone && lastStep == kStepNotStarted)
         Post(lastStep, lastMessage);
     else if (TaskStepProgram == kStepDone && TaskStepSend == kStepDone && lastStep == kStepDone)
-        PostAppMessage(mainWindow, Msg::WM_CLOSE);
+        EndUpdateOrSetTime(mainWindow);
+}
+
+void CTaskStepDriver::EndUpdateOrSetTime(QObject* mainWindow)
+{
+    // A panel that asked for its whole memory after the run had programmed
+    // is sent it now, not left until the next run meets the same request.
+    if (FullSendRequested) {
+        FullSendRequested = 0;
+        TaskStepProgram = kStepNotStarted;
+        TaskStepSend = kStepNotStarted;
+        return;
+    }
+    PostAppMessage(mainWindow, Msg::WM_CLOSE);
 }
 
 void CTaskStepDriver::DriveBackup(QObject* mainWindow)

@@ -21,6 +21,8 @@ private:
     // True when a step may be considered now; resets the counter when it does.
     bool Due();
     void DriveUpdateOrSetTime(QObject* mainWindow, int& lastStep, unsigned lastMessage);
+    // The last step is done: the main window closes, unless a panel asked for a full send.
+    void EndUpdateOrSetTime(QObject* mainWindow);
     void DriveBackup(QObject* mainWindow);
     void DriveDeferredProgramming();
 

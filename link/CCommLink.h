@@ -18,6 +18,7 @@
 
 class CConnectAttempt;
 class CNetCommandQueue;
+class CNetQueueNode;
 class ILinkHost;
 class ILinkTransport;
 class INetCommandStore;
@@ -110,6 +111,9 @@ public:
     void UpdateQueueCount();
     void SuspendNetwork(int net);
     int MarkNodeForReprogram(std::uint8_t address);
+    // A panel asked for its whole memory: marked for the next programming
+    // run, and a scheduled run is to make one before it ends.
+    void TakeUpFullSendRequest(std::uint8_t address, CNetQueueNode* entry);
 
     // After-reply actions, one per reply in this order.
     bool m_afterPoll = false;

@@ -162,6 +162,7 @@ void CCommLink::OnStatusRecord(const QByteArray& record, int length)
         if (entry)
             entry->SetActivity(flags & kActivityBit);
         if (!(flags & kReprogramAllBit)) {
+            NodeAsksForAll[net - 1][node - 1] = 0;
             if (NodeLinkState[net - 1][node - 1] == kNodeStateFailed) {
                 NodeTimedOut[net - 1][node - 1] = 0;
                 NodeLinkState[net - 1][node - 1] = kNodeStateAnswers;
@@ -174,11 +175,9 @@ void CCommLink::OnStatusRecord(const QByteArray& record, int length)
             }
         } else {
             NodeLinkState[net - 1][node - 1] = kNodeStateAnswers;
-            if (entry) {
+            if (entry)
                 entry->SetState(CNetQueueNode::InService);
-                entry->m_reprogramAll = 1;
-            }
-            m_host.SetDataToProgram(1);
+            TakeUpFullSendRequest(address, entry);
         }
     }
     FinishStatusReply(net, node, wasPoll);
@@ -206,6 +205,26 @@ void CCommLink::OnStatusRecord(const QByteArray& record, int length)
         entry->SetState(CNetQueueNode::Suspended);
         ShowMessageBox(text);
     }
+}
+
+void CCommLink::TakeUpFullSendRequest(std::uint8_t address, CNetQueueNode* entry)
+{
+    // The panel asks at every poll until its memory has gone: one request,
+    // taken up once, however many polls repeat it.
+    const NetNode at = SplitNodeAddress(address);
+    auto& asked = NodeAsksForAll[at.network - 1][at.node - 1];
+    if (asked)
+        return;
+    asked = 1;
+    if (entry)
+        entry->m_reprogramAll = 1;
+    // Kept on the controller row, so that a program that ends before the
+    // memory is queued still sends it next time.
+    if (!MarkNodeForReprogram(address))
+        m_host.SetDataToProgram(1);
+    const ILinkHost::RunMode mode = m_host.GetRunMode();
+    if (mode == ILinkHost::RunMode::Program || mode == ILinkHost::RunMode::SetTime)
+        FullSendRequested = 1;
 }
 
 void CCommLink::FinishStatusReply(int net, int node, bool wasPoll)

@@ -13,6 +13,7 @@ NodeTable NodeLinkState{};
 NodeTable NodeReprogramPending{};
 NodeTable NodeCounters{};
 NodeFlagTable NodeTimedOut{};
+NodeFlagTable NodeAsksForAll{};
 NodeFlagTable NodeStatusFlag{};
 
 int RedialCount = 0;
@@ -30,6 +31,7 @@ int TaskStepSetTime = kStepNotStarted;
 int TaskStepBackup = kStepNotStarted;
 
 int ProgramDeferred = 0;
+int FullSendRequested = 0;
 
 bool IsNodeInRange(int network, int node)
 {
@@ -45,11 +47,14 @@ void ResetLinkRunState()
     NetTimeSetDone.fill(0);
     for (auto& row : NodeTimedOut)
         row.fill(0);
+    for (auto& row : NodeAsksForAll)
+        row.fill(0);
     for (auto& row : NodeStatusFlag)
         row.fill(0);
     RedialCount = 0;
     ConnectCancelled = 0;
     NakCount = 0;
     ProgramDeferred = 0;
+    FullSendRequested = 0;
     NetRunResults::Reset();
 }

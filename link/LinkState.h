@@ -37,6 +37,9 @@ extern NodeTable NodeReprogramPending;
 extern NodeTable NodeCounters;
 // The node was suspended after a time-out.
 extern NodeFlagTable NodeTimedOut;
+// The node's last status asked for its whole memory, and the request was
+// taken up: the panel repeats it at every poll until its memory has gone.
+extern NodeFlagTable NodeAsksForAll;
 // The node's activity bit of its last status record; its stored commands wait.
 extern NodeFlagTable NodeStatusFlag;
 
@@ -68,6 +71,9 @@ extern int TaskStepBackup;
 
 // A Program press waits for the queue to empty.
 extern int ProgramDeferred;
+// A panel asked a scheduled run for its whole memory: the run programs and
+// sends once more before it ends.
+extern int FullSendRequested;
 
 // True for network 1-8 and node 1-8.
 bool IsNodeInRange(int network, int node);

@@ -103,8 +103,16 @@ void Settle(CNetCommandQueue& queue, INetCommandStore& store)
             continue;
         for (int node = 1; node <= CNetCommandQueue::kNodes; ++node) {
             // A panel the installation does not have fails nothing of its run.
-            if (queue.IsConfigured(net, node) && NodeLinkState[net - 1][node - 1] == kNodeStateFailed)
+            if (!queue.IsConfigured(net, node))
+                continue;
+            if (NodeLinkState[net - 1][node - 1] == kNodeStateFailed)
                 Fail(net, QStringLiteral("Node %1 is suspended.").arg(NodeName(net, node)));
+            // A request for the whole memory that no programming run took up,
+            // or whose commands are still queued.
+            const CNetQueueNode* entry = queue.GetNode(net, node);
+            if (entry && NodeAsksForAll[net - 1][node - 1]
+                && (entry->m_reprogramAll || store.HasQueuedCommand(net, node)))
+                Fail(net, QStringLiteral("Node %1 asked for its whole memory, which was not sent.").arg(NodeName(net, node)));
         }
     }
     store.FilterNetCommands(QString());

@@ -584,4 +584,38 @@ TEST_F(ScheduledRun, ChangeSavedBeforeTheProgramIsKilledIsSentByTheNextRun)
     }
 }
 
+// A panel that lost its memory asks for all of it at every status poll.
+// The run that meets it sends it, and the next run finds nothing to do.
+TEST_F(ScheduledRun, PanelThatLostItsMemoryIsSentItByTheRunThatMeetsIt)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0);
+    line.WithNode(2, [](PanelSimulator& panel) { panel.LoseMemory(); });
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+        line.WithNode(2, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
+        ExpectThePanelsHoldWhatTheDatabasesGive();
+    }
+}
+
+// The start of the full send never reaches the panel: the run fails its
+// network naming the node, the request stays on disk, and the next run
+// sends the whole memory without the window.
+TEST_F(ScheduledRun, FullSendThatCannotReachThePanelFailsTheRunAndTheNextSendsIt)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0);
+    line.WithNode(2, [](PanelSimulator& panel) { panel.LoseMemory(); });
+    line.SetRequestHook([](const QByteArray& request) {
+        return IsRequestTo(request, 0x12, NetKind::NodeCommand) ? PanelLine::RequestAction::Drop
+                                                                 : PanelLine::RequestAction::Answer;
+    });
+    ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+    EXPECT_TRUE(ReasonBeforeNetAFailed().contains("Node A2 asked for its whole memory, which was not sent."))
+        << LastRunLog().toStdString();
+    ExpectACleanRunPasses();
+    line.WithNode(2, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
+    ExpectThePanelsHoldWhatTheDatabasesGive();
+}
+
 } // namespace

@@ -99,6 +99,18 @@ TEST_F(TaskStepDriverTest, EachModeRunsItsStepsInOrderThenCloses)
     EXPECT_EQ(target.received.front(), (std::pair<unsigned, quintptr>{Msg::TaskStepProgram, 0}));
 }
 
+// A panel asked for its whole memory after the run had programmed: the run
+// programs and sends once more, then closes.
+TEST_F(TaskStepDriverTest, FullSendAskedDuringTheRunIsProgrammedAndSentBeforeClosing)
+{
+    SetTaskMode(TaskMode::Update);
+    TaskTargetWindow = &target;
+    FullSendRequested = 1;
+    EXPECT_EQ(RunUntilClosed(), (std::vector<unsigned>{Msg::TaskStepProgram, Msg::TaskStepSend, Msg::TaskStepEventLogs,
+                                                       Msg::TaskStepProgram, Msg::TaskStepSend, Msg::WM_CLOSE}));
+    EXPECT_EQ(FullSendRequested, 0);
+}
+
 TEST_F(TaskStepDriverTest, BackupStepCarriesTheTaskFlag)
 {
     SetTaskMode(TaskMode::Backup);

@@ -300,6 +300,29 @@ TEST_F(CommLink, StatusAskingForEverythingMarksDataToProgram)
     EXPECT_EQ(LastWrittenAddress(), kA2) << "the pass goes on to the next node";
 }
 
+// The panel repeats its request at every poll until its memory has gone:
+// one request, taken up again only after the panel stopped asking.
+TEST_F(CommLink, RepeatedRequestForEverythingIsTakenUpOnce)
+{
+    CNetQueueNode* entry = queue.GetNode(kNetA, 1);
+    const struct
+    {
+        std::uint8_t flags;
+        int reprogramAll;
+    } polls[] = {{0x20, 1}, {0x20, 0}, {0x00, 0}, {0x20, 1}};
+    for (const auto& poll : polls) {
+        SCOPED_TRACE(int(poll.flags));
+        // As a programming run that queued the whole memory leaves it.
+        entry->m_reprogramAll = 0;
+        // The pass's poll of the next node is answered first.
+        if (link.IsInFlight())
+            link.CompleteCommand();
+        link.PollNode(1);
+        Reply(kA1, Frame::kNodeStatus, StatusData(poll.flags));
+        EXPECT_EQ(entry->m_reprogramAll, poll.reprogramAll);
+    }
+}
+
 TEST_F(CommLink, DisconnectKeepsTheStoredCommandInFlight)
 {
     StoreWrite(2);
