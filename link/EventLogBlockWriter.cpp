@@ -6,10 +6,11 @@
 #include "platform/DatabaseException.h"
 #include "platform/DatabaseTransaction.h"
 #include "platform/MessageBox.h"
+#include "platform/OleDate.h"
 
 namespace {
 // Where a stored event with no valid time of its own starts counting from.
-const QDateTime kFirstPreviousTime(QDate(2000, 1, 1), QTime(12, 0, 0));
+const QDateTime kFirstPreviousTime = WallClock(QDate(2000, 1, 1), QTime(12, 0, 0));
 
 // After a failed write: the block's rows are taken back and the recordset
 // forgets them. The first error is the one reported, so later ones are not.

@@ -4,6 +4,7 @@
 #include "database/GlobalRecordsets.h"
 #include "link/CredentialOwners.h"
 #include "platform/JetSql.h"
+#include "platform/OleDate.h"
 
 namespace {
 
@@ -205,7 +206,8 @@ std::optional<QDateTime> DecodeTime(const QByteArray& event)
     const QTime time(minutes / kMinutesPerHour, minutes % kMinutesPerHour, (b4 & 0x0F) * kSecondsPerStep);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    // The panel's own reading, whatever the zone of this computer.
+    return WallClock(date, time);
 }
 
 QString DirectoryCodeDigits(int code, std::uint8_t directoryCodeLength)

@@ -25,7 +25,7 @@ double ToOleDate(const QDateTime& dateTime)
 QDateTime FromOleDate(double oleDate)
 {
     if (!std::isfinite(oleDate))
-        return QDateTime(kOleEpoch, QTime(0, 0), QTimeZone::utc());
+        return WallClock(kOleEpoch, QTime(0, 0));
     const double whole = std::trunc(oleDate);
     qint64 msecs = std::llround(std::fabs(oleDate - whole) * kMsecsPerDay);
     qint64 days = static_cast<qint64>(whole);
@@ -33,6 +33,10 @@ QDateTime FromOleDate(double oleDate)
         msecs -= kWholeMsecsPerDay;
         days += oleDate >= 0 ? 1 : -1;
     }
-    return QDateTime(kOleEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)),
-                     QTimeZone::utc());
+    return WallClock(kOleEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+}
+
+QDateTime WallClock(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, QTimeZone::utc());
 }

@@ -8,3 +8,6 @@
 // and time() fields of a QDateTime are written.
 double ToOleDate(const QDateTime& dateTime);
 QDateTime FromOleDate(double oleDate);
+// A wall-clock reading in that stored form. Unlike a local date-time it
+// exists on every day, the hour a daylight-saving change skips included.
+QDateTime WallClock(const QDate& date, const QTime& time);

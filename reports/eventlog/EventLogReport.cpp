@@ -84,6 +84,10 @@ void SearchEventLog(IReportRowSink& rows, CSetEventLog& log, const QString& crit
             QString modifier = QStringLiteral(" ");
             QString event;
             log.GetColumnText(time, door, modifier, event);
+            // A row an older copy stored without a time is listed all the same:
+            // an empty first cell would add no row.
+            if (time.isEmpty())
+                time = QStringLiteral(" ");
             if (!door.isEmpty() || !event.isEmpty())
                 CReportColMgmnt::AddReportRow(batches, time, door, modifier, event);
             if (count % kEventsPerCheck == 0) {

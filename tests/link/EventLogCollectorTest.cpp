@@ -9,6 +9,7 @@
 #include "link/StoredEventRules.h"
 #include "link/WireFrame.h"
 #include "platform/Database.h"
+#include "platform/OleDate.h"
 #include "platform/SqlStatement.h"
 #include "tests/database/InstallationFixture.h"
 #include "tests/fixtures/LinkMessageRecorder.h"
@@ -16,6 +17,7 @@
 #include "tests/link/FakeCommandStore.h"
 #include "tests/link/FakeLinkParts.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <QCoreApplication>
 
@@ -51,6 +53,8 @@ QByteArray BlockData(const QList<QByteArray>& events)
 
 } // namespace
 
+// The panel's reading is kept as it is, whatever the computer's zone: the
+// hour the clocks skip in spring is a time like any other.
 TEST(StoredEventTime, DecodesThePackedFieldsAndRefusesImpossibleDates)
 {
     struct Case
@@ -59,21 +63,28 @@ TEST(StoredEventTime, DecodesThePackedFieldsAndRefusesImpossibleDates)
         QDateTime expected; // invalid: no time of its own
     };
     const Case cases[] = {
-        {{0x05, 0x3E, 0x92, 0xC3}, QDateTime(QDate(2005, 3, 29), QTime(5, 0, 12))},
-        {{0x00, 0x10, 0x80, 0x00}, QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0))},
-        {{0x18, 0xC7, 0xD9, 0xFB}, QDateTime(QDate(2024, 12, 15), QTime(23, 59, 44))},
+        {{0x05, 0x3E, 0x92, 0xC3}, WallClock(QDate(2005, 3, 29), QTime(5, 0, 12))},
+        {{0x00, 0x10, 0x80, 0x00}, WallClock(QDate(2000, 1, 1), QTime(0, 0, 0))},
+        {{0x18, 0xC7, 0xD9, 0xFB}, WallClock(QDate(2024, 12, 15), QTime(23, 59, 44))},
+        {{0x1B, 0x3E, 0x09, 0x60}, WallClock(QDate(2027, 3, 28), QTime(2, 30))}, // skipped in Berlin
+        {{0x1B, 0x3E, 0x0B, 0xE0}, WallClock(QDate(2027, 3, 28), QTime(3, 10))},
+        {{0x1B, 0x37, 0x09, 0x60}, WallClock(QDate(2027, 3, 14), QTime(2, 30))}, // skipped in New York
         {{0x05, 0x0E, 0x92, 0xC3}, {}}, // month 0
         {{0x05, 0xD0, 0x12, 0xC3}, {}}, // month 13
         {{0x05, 0x3E, 0x92, 0xCF}, {}}, // 60 seconds
         {{0x05, 0x3E, 0xDA, 0x00}, {}}, // hour 24
         {{0x05, 0x2E, 0x80, 0x00}, {}}, // 29 February 2005
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected.toString().toStdString());
-        const std::optional<QDateTime> time = StoredEvent::DecodeTime(StoredEventBytes(3, 0, {}, c.bytes));
-        EXPECT_EQ(time.has_value(), c.expected.isValid());
-        if (time) {
-            EXPECT_EQ(*time, c.expected);
+    for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York"}) {
+        const ScopedTimeZone inZone(zone);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << zone << " " << c.expected.toString(Qt::ISODate).toStdString());
+            const std::optional<QDateTime> time = StoredEvent::DecodeTime(StoredEventBytes(3, 0, {}, c.bytes));
+            EXPECT_EQ(time.has_value(), c.expected.isValid());
+            if (time) {
+                EXPECT_EQ(*time, c.expected);
+                EXPECT_EQ(FromOleDate(ToOleDate(*time)), c.expected) << "stored as read";
+            }
         }
     }
 }
@@ -221,7 +232,7 @@ TEST_F(StoredEventRows, TypeRulesSetDoorModAndCardholder)
 TEST_F(StoredEventRows, InvalidTimesFollowThePreviousByTwoSeconds)
 {
     const std::array<std::uint8_t, 4> monthZero{0x05, 0x0E, 0x92, 0xC3};
-    QDateTime previous(QDate(2005, 3, 29), QTime(5, 0, 12));
+    QDateTime previous = WallClock(QDate(2005, 3, 29), QTime(5, 0, 12));
     QStringList notices;
     const QDateTime expected[] = {previous.addSecs(2), previous.addSecs(4)};
     for (const QDateTime& time : expected) {

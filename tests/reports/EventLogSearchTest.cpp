@@ -137,6 +137,18 @@ TEST_F(EventLogSearch, RowsRunNewestFirstAndLaterStoredFirstAtOneTime)
         EXPECT_GE(times[i - 1], times[i]) << i;
 }
 
+
+// Older copies stored some panel events without a time; such a row is listed
+// with the rest, last, with a blank time.
+TEST_F(EventLogSearch, ARowWithoutATimeIsListedLast)
+{
+    Add(EventType::Tamper, 0x23, 2, QDateTime());
+    Search("LogID > 0");
+    ASSERT_EQ(m_rows.rows.size(), 30u);
+    EXPECT_EQ(m_rows.rows.back()[0], " ");
+    EXPECT_EQ(m_rows.rows.back()[3], "Tamper switch open");
+    EXPECT_EQ(m_boxes.Texts().last(), "31 records found.");
+}
 TEST_F(EventLogSearch, ProgressShowsEveryTenthMatchAndTheRowsSoFar)
 {
     Search("Type = 15");
