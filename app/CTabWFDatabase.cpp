@@ -92,7 +92,7 @@ void CTabWFDatabase::OnClearEventLog()
 
 void CTabWFDatabase::OnSplitEventLog()
 {
-    const std::optional<QDate> date = EventLogMaintenance::ParseSplitDate(m_date->text());
+    const std::optional<QDate> date = EventLogMaintenance::ParseSplitDate(m_date->text(), Clock::Current().NowLocal().date());
     if (!date) {
         ShowMessageBox(QStringLiteral("Please enter the date from which to split the event log as mm/dd/yy."),
                        MbButtons::Ok, MbIcon::Exclamation);

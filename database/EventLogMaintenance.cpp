@@ -24,9 +24,8 @@ namespace
 {
 using Paths = InstallationPaths;
 
-constexpr int kTwoDigitYearPivot = 30; // 30-99 are 1930-1999, 00-29 2000-2029
-constexpr int kCenturyBefore = 1900;
-constexpr int kCenturyFrom = 2000;
+constexpr int kYearsPerCentury = 100;
+constexpr int kHalfCentury = 50;
 
 const QString kLogFile = QStringLiteral("EventLog.mdb");
 const QString kNewLogFile = QStringLiteral("EventLogTemp.mdb");
@@ -70,16 +69,22 @@ struct EventSpan
     QDateTime first;
 };
 
+// The rows the archive takes: the events up to the limit, and any row that
+// an older copy stored without a time, which no limit would ever reach. The
+// count and both deletions use this one condition, so they agree.
+const QString kArchivedRows = QStringLiteral("([Time] <= ? OR [Time] IS NULL)");
+
 // The events at or before the limit, counted, with the earliest time.
 EventSpan EventsUpTo(const QString& path, double limit)
 {
     const std::shared_ptr<Database> database = Database::Open(path);
-    SqlStatement query(database->Handle(), QStringLiteral("SELECT COUNT(*), MIN([Time]) FROM [Eventlog] WHERE [Time] <= ?"));
+    SqlStatement query(database->Handle(),
+                       QStringLiteral("SELECT COUNT(*), MIN([Time]) FROM [Eventlog] WHERE ") + kArchivedRows);
     query.Bind(1, limit);
     EventSpan span;
     if (query.Step()) {
         span.count = query.Int64(0);
-        if (span.count > 0)
+        if (!query.Value(1).isNull())
             span.first = FromOleDate(query.Value(1).toDouble());
     }
     span.total = CountRows(*database);
@@ -109,16 +114,26 @@ void ShowFixedText(const char* text)
 {
     ShowMessageBox(QLatin1String(text), MbButtons::Ok, MbIcon::None);
 }
+
+int NearestYear(int twoDigitYear, int currentYear)
+{
+    int year = currentYear - currentYear % kYearsPerCentury + twoDigitYear;
+    // Half a century either way is a tie: the past is the likelier for a log.
+    if (year - currentYear >= kHalfCentury)
+        year -= kYearsPerCentury;
+    else if (currentYear - year > kHalfCentury)
+        year += kYearsPerCentury;
+    return year;
+}
 } // namespace
 
-std::optional<QDate> ParseSplitDate(const QString& text)
+std::optional<QDate> ParseSplitDate(const QString& text, const QDate& today)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})\\s*/\\s*(\\d{1,2})\\s*/\\s*(\\d{2})\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const int twoDigitYear = match.captured(3).toInt();
-    const int year = twoDigitYear + (twoDigitYear < kTwoDigitYearPivot ? kCenturyFrom : kCenturyBefore);
+    const int year = NearestYear(match.captured(3).toInt(), today.year());
     const QDate date(year, match.captured(1).toInt(), match.captured(2).toInt());
     if (!date.isValid())
         return std::nullopt;
@@ -161,8 +176,9 @@ bool SplitFiles(const QString& installationFolder, const QDate& splitDate)
     const QString newLogPath = Paths::BuildPath(Paths::kInstallationDatabase, kNewLogFile, installationFolder);
     const QString workPath = Paths::BuildPath(Paths::kEventLogs, kArchiveWorkFile, installationFolder);
     // Midnight at the start of the day: the archive takes the events up to
-    // and including that instant.
-    const double limit = ToOleDate(QDateTime(splitDate, QTime(0, 0)));
+    // and including that reading of the clock, which exists even on a day
+    // whose midnight the clocks skip.
+    const double limit = ToOleDate(WallClock(splitDate, QTime(0, 0)));
 
     QFile::remove(workPath);
     QFile::remove(newLogPath);
@@ -179,8 +195,9 @@ bool SplitFiles(const QString& installationFolder, const QDate& splitDate)
         ShowFixedText("There are no events in the Event Log database in the specified interval.");
         return false;
     }
-    const QString archivePath =
-        Paths::BuildPath(Paths::kEventLogs, ArchiveFileName(span.first, splitDate), installationFolder);
+    // Rows without a time alone: the archive is named as if they were of the split day.
+    const QDateTime first = span.first.isValid() ? span.first : WallClock(splitDate, QTime(0, 0));
+    const QString archivePath = Paths::BuildPath(Paths::kEventLogs, ArchiveFileName(first, splitDate), installationFolder);
     if (QFile::exists(archivePath)) {
         ShowFixedText("Error in the file structure.");
         return false;
@@ -196,7 +213,7 @@ bool SplitFiles(const QString& installationFolder, const QDate& splitDate)
         return false;
     }
     try {
-        if (KeepOneSide(workPath, QStringLiteral("[Time] > ?"), limit) != span.count)
+        if (KeepOneSide(workPath, QStringLiteral("NOT ") + kArchivedRows, limit) != span.count)
             ThrowIncomplete("The archive of the event log is incomplete.");
     } catch (const DatabaseException& error) {
         QFile::remove(workPath);
@@ -215,7 +232,7 @@ bool SplitFiles(const QString& installationFolder, const QDate& splitDate)
     bool replacing = false;
     try {
         Database::CompactInto(logPath, newLogPath);
-        if (KeepOneSide(newLogPath, QStringLiteral("[Time] <= ?"), limit) != span.total - span.count)
+        if (KeepOneSide(newLogPath, kArchivedRows, limit) != span.total - span.count)
             ThrowIncomplete("The new event log is incomplete.");
         replacing = true;
         Database::ReplaceFile(newLogPath, logPath);

@@ -12,10 +12,10 @@ class CSetEventLog;
 // the installation's "Event Logs" folder.
 namespace EventLogMaintenance
 {
-// The date of the page's "mm/dd/yy" text; two-digit years 30-99 are 1930-1999
-// and 00-29 are 2000-2029, as the database engine reads them. Nothing for a
-// text that is not a real date.
-std::optional<QDate> ParseSplitDate(const QString& text);
+// The date of the page's "mm/dd/yy" text; a two-digit year is the year
+// nearest today that ends in those digits ("30" is 2030 and "99" 1999 while
+// today is in 2026). Nothing for a text that is not a real date.
+std::optional<QDate> ParseSplitDate(const QString& text, const QDate& today);
 // The page's text for a date.
 QString FormatSplitDate(const QDate& date);
 // "<first> - <split>.mdb", both dates "mm dd yy".
