@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QTime>
-#include <QTimeZone>
 
 namespace {
 
@@ -34,8 +33,11 @@ bool IsValidDate(int day, int month, int year)
 
 bool IsLaterThanNow(int day, int month, int year, const QDateTime& nowLocal)
 {
-    const QDateTime start(QDate(year, month, day), kHolidayStart, nowLocal.timeZone());
-    return start.isValid() && start > nowLocal;
+    // Compared as readings of the clock: on the day the clocks skip 01:01:01
+    // there is no such local time, and the holiday is still ahead.
+    const QDate date(year, month, day);
+    const QDate today = nowLocal.date();
+    return date.isValid() && (date > today || (date == today && kHolidayStart > nowLocal.time()));
 }
 
 std::uint32_t NonExpiringData(int day, int month)

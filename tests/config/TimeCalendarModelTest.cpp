@@ -21,7 +21,7 @@ protected:
     // The local time of the page's clock.
     void SetNow(const QDateTime& local)
     {
-        m_clock = std::make_unique<FixedClock>(local.toUTC(), kZone);
+        m_clock = std::make_unique<FixedClock>(local.toUTC(), local.timeZone());
         Clock::Install(m_clock.get());
     }
     CTimeCalendarModel& LoadedModel()
@@ -86,6 +86,34 @@ TEST_F(Calendar, TodaysExpiringHolidayCountsFromOneMinutePastOne)
         EXPECT_EQ(model.AddExpiring(), accepted);
         EXPECT_EQ(boxes.Texts(), accepted ? QStringList{}
                                           : QStringList{"Expiring holidays must be newer than the current date."});
+    }
+}
+
+// In London the clocks skip 01:00-02:00 on March 28, 2027, so that day has
+// no 01:01:01: the holiday is compared as a date, and today's as a reading
+// of the clock.
+TEST_F(Calendar, AHolidayOnTheDayTheClocksChangeIsComparedByDate)
+{
+    const QTimeZone london("Europe/London");
+    const struct
+    {
+        QDateTime now;
+        bool accepted;
+    } cases[] = {
+        {QDateTime(QDate(2027, 3, 1), QTime(10, 0), london), true},
+        {QDateTime(QDate(2027, 3, 28), QTime(0, 30), london), true},
+        {QDateTime(QDate(2027, 3, 28), QTime(2, 0), london), false},
+        {QDateTime(QDate(2027, 3, 29), QTime(0, 30), london), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        SetNow(c.now);
+        CTimeCalendarModel& model = LoadedModel();
+        Choose(model, 28, 3, 2027);
+        MessageBoxScript boxes;
+        EXPECT_EQ(model.AddExpiring(), c.accepted);
+        EXPECT_EQ(boxes.Texts(), c.accepted ? QStringList{}
+                                            : QStringList{"Expiring holidays must be newer than the current date."});
     }
 }
 
