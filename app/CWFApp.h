@@ -111,6 +111,9 @@ private:
     bool OpenStartupFile(const QString& file, bool mostRecent);
     bool OpenNamedInstallation(const QString& name);
     void ReadMostRecentFileTime();
+    // The networks are owed the new time after a daylight-saving change: kept
+    // in the installation file until each has it, queued, and served.
+    void PromiseNewTime(const std::vector<NetworkOffset>& networks);
     void ShowFirstView();
     void BeginTaskRun(const CommandLineRequest& request);
     // Writes the task log's start line once; false when the log cannot be written.

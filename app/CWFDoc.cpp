@@ -184,6 +184,8 @@ void CWFDoc::OpenInstallation(bool open)
         WriteInstallationFile(false);
         if (RebuildQueueNodes())
             ShowNetworkStatus();
+        // The rebuilt queue has lost what it held in memory.
+        m_pendingTimeSetting.QueueOwed(m_netQueue, m_strPathName);
         ResyncPendingCount();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PendingTimeSetting.h"
 #include "app/ReportPages.h"
 #include "common/IInstallationDocument.h"
 #include "common/InstallationPaths.h"
@@ -261,6 +262,8 @@ public:
     QString m_strInstallationName;
     CSetNetCommands m_netCommandsSet;
     CNetCommandQueue m_netQueue;
+    // The time still owed to networks after a daylight-saving change.
+    PendingTimeSetting m_pendingTimeSetting;
     std::array<QString, kUserTypeLabels> m_userTypeLabels;
     int m_bInstallationOpen = 0;
     QString m_strEventLogLabel;

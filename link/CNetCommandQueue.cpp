@@ -83,21 +83,37 @@ bool CNetCommandQueue::AddCommand(std::unique_ptr<CNetCommand>& command)
     return true;
 }
 
+bool CNetCommandQueue::QueueSetTimeOfRow(QObject* notify)
+{
+    if (!g_setVLNetworks.m_Active)
+        return false;
+    const NetCommandData data = {g_setVLNetworks.m_DaylightSavings ? TimeSettingMode::DaylightSavingTime
+                                                                   : TimeSettingMode::StandardTime,
+                                 static_cast<std::uint8_t>(g_setVLNetworks.m_HoursOffset & 0xFF)};
+    auto command = std::make_unique<CNetCommand>(NetKind::TimeSetting, g_setVLNetworks.m_Net, kMasterNode, data);
+    command->m_notifyWindow = notify;
+    return AddCommand(command);
+}
+
 void CNetCommandQueue::QueueSetTimeForAllNetworks()
 {
     try {
-        for (bool row = MoveToFirstRow(g_setVLNetworks); row && !g_setVLNetworks.IsEOF(); g_setVLNetworks.MoveNext()) {
-            if (!g_setVLNetworks.m_Active)
-                continue;
-            const NetCommandData data = {g_setVLNetworks.m_DaylightSavings ? TimeSettingMode::DaylightSavingTime
-                                                                           : TimeSettingMode::StandardTime,
-                                         static_cast<std::uint8_t>(g_setVLNetworks.m_HoursOffset & 0xFF)};
-            auto command = std::make_unique<CNetCommand>(NetKind::TimeSetting, g_setVLNetworks.m_Net, kMasterNode, data);
-            AddCommand(command);
-        }
+        for (bool row = MoveToFirstRow(g_setVLNetworks); row && !g_setVLNetworks.IsEOF(); g_setVLNetworks.MoveNext())
+            QueueSetTimeOfRow(nullptr);
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
     }
+}
+
+bool CNetCommandQueue::QueueSetTime(int net, QObject* notify)
+{
+    try {
+        return g_setVLNetworks.IsOpen() && g_setVLNetworks.FindFirst(QStringLiteral("Net = %1").arg(net))
+            && QueueSetTimeOfRow(notify);
+    } catch (const DatabaseException& error) {
+        ShowDatabaseError(error);
+    }
+    return false;
 }
 
 int CNetCommandQueue::IsNetworkActive(int net) const

@@ -72,6 +72,9 @@ public:
     // A time setting to all nodes of every active network, in standard or
     // daylight-saving time as the network's row says, with its hours offset.
     void QueueSetTimeForAllNetworks();
+    // The same for one network when its row is active; notify hears the
+    // answer. False when nothing was queued.
+    bool QueueSetTime(int net, QObject* notify);
 
     // The Active field of the network's row; 0, said aloud, when there is none.
     int IsNetworkActive(int net) const;
@@ -139,6 +142,8 @@ private:
     bool SetAsideUnreadable(std::int32_t commandId);
     QString NodeFilter(int net, int node) const;
     bool QueueForNetwork(const CNetCommand& command);
+    // The time setting of the networks recordset's current row.
+    bool QueueSetTimeOfRow(QObject* notify);
 
     INetCommandStore* m_owner;
     ShowStatusPanes m_showStatusPanes;

@@ -8,6 +8,7 @@
 #include "app/DatabaseCompaction.h"
 #include "app/DstChangeNotice.h"
 #include "app/InstallationTemplate.h"
+#include "app/PendingTimeSetting.h"
 #include "app/RunState.h"
 #include "app/ShellHooks.h"
 #include "app/TaskSchedulerLog.h"
@@ -616,6 +617,87 @@ TEST_F(ShellFixture, DaylightSavingChangeQueuesTheTimeAndTellsTheOperator)
     EXPECT_EQ(static_cast<std::uint8_t>(command.m_payload[0]), TimeSettingMode::StandardTime);
     EXPECT_EQ(command.m_payload[1], 0);
     app.ExitInstance();
+}
+
+// The notice promises the new time at the next connect. Closed before any
+// connect, or killed while the notice shows, the next start (which sees no
+// change any more) queues the time again, until the network acknowledges it.
+TEST_F(ShellFixture, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHasIt)
+{
+    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+    const auto lastUsed = [&](const QDateTime& time) {
+        QFile file(demo);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QDateTime winter(QDate(2026, 1, 10), QTime(12, 0), QTimeZone::utc());
+    const QDateTime summer(QDate(2026, 7, 10), QTime(12, 0), QTimeZone::utc());
+    FixedClock clock(summer, QTimeZone("Europe/Berlin"));
+    Clock::Install(&clock);
+    const struct Restore
+    {
+        ~Restore() { Clock::Install(nullptr); }
+    } restoreClock;
+    // The time settings a start leaves queued for network 1.
+    const auto queuedTimeSettings = [](CWFApp& app) {
+        std::vector<CNetCommand> settings;
+        CNetQueueNode* master = app.Document()->m_netQueue.GetNode(1, 1);
+        for (CNetCommand command; master && master->TakeNextPending(command);) {
+            if (command.m_kind == NetKind::TimeSetting)
+                settings.push_back(command);
+        }
+        return settings;
+    };
+
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed while the notice shows" : "closed before connecting");
+        lastUsed(winter);
+        QByteArray atTheNotice;
+        {
+            MessageBoxScript boxes;
+            const MessageBoxPresenter script = SetMessageBoxPresenter([&](const MessageBoxRequest& box) {
+                QFile file(demo);
+                if (box.text.startsWith("Daylight Saving Time has changed") && file.open(QIODevice::ReadOnly))
+                    atTheNotice = file.readAll();
+                return script(box);
+            });
+            CWFApp app;
+            ASSERT_TRUE(app.InitInstance({}));
+            SetMessageBoxPresenter(script);
+            EXPECT_EQ(boxes.Texts().size(), 1);
+            EXPECT_EQ(queuedTimeSettings(app).size(), 1u);
+            app.ExitInstance();
+        }
+        ASSERT_FALSE(atTheNotice.isEmpty());
+        if (killed) {
+            QFile file(demo);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(atTheNotice);
+        }
+        lastUsed(summer);
+        {
+            MessageBoxScript boxes;
+            CWFApp app;
+            ASSERT_TRUE(app.InitInstance({}));
+            EXPECT_TRUE(boxes.Texts().isEmpty()) << "no change since the last start";
+            const std::vector<CNetCommand> settings = queuedTimeSettings(app);
+            ASSERT_EQ(settings.size(), 1u);
+            EXPECT_EQ(settings[0].m_frameAddress, 0x1F);
+            // The network's answer settles it.
+            ASSERT_FALSE(settings[0].m_notifyWindow.isNull());
+            SendAppMessage(settings[0].m_notifyWindow, Msg::Ack);
+            EXPECT_TRUE(PendingTimeSetting::OwedNetworks(demo).empty());
+            app.ExitInstance();
+        }
+        lastUsed(summer);
+        {
+            MessageBoxScript boxes;
+            CWFApp app;
+            ASSERT_TRUE(app.InitInstance({}));
+            EXPECT_TRUE(queuedTimeSettings(app).empty()) << "the network has the time";
+            app.ExitInstance();
+        }
+    }
 }
 
 TEST_F(MainFrameTest, SetInstallationTimeQueuesTheTimeEvenWhenNotConnected)

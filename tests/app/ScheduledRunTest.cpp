@@ -1,5 +1,7 @@
+#include "app/PendingTimeSetting.h"
 #include "app/TaskExitStatus.h"
 #include "app/TaskSchedulerLog.h"
+#include "database/EventLogMaintenance.h"
 #include "database/GlobalRecordsets.h"
 #include "link/NetCommandKinds.h"
 #include "link/PacketBuilder.h"
@@ -7,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/ControlRegistry.h"
 #include "platform/DurableFiles.h"
+#include "platform/OleDate.h"
 #include "platform/Profile.h"
 #include "tests/app/PanelBanks.h"
 #include "tests/app/ProgrammingRunFixture.h"
@@ -14,6 +17,8 @@
 #include "tests/fixtures/SimulatedNetwork.h"
 #include "tests/linkforms/EventCollectionFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "zonectl/QZIdentifiers.h"
 
 #include <QDir>
@@ -370,6 +375,58 @@ TEST_F(ScheduledRun, TimeSetLeavesThePanelsClockAtTheNetworksTime)
     // The panel keeps whole minutes; the run took some seconds.
     EXPECT_LE(std::abs(panelTime.secsTo(expected)), 120) << panelTime.toString().toStdString() << " vs "
                                                           << expected.toString().toStdString();
+}
+
+// Panels run on standard time all summer when their network's daylight-saving
+// box is clear: their events in the hour the clocks skip are stored with the
+// panel's time, once, and split with the rest.
+TEST_F(ScheduledRun, EventsInTheSkippedHourKeepTheirTimeAndSplitWithTheDay)
+{
+    const ScopedTimeZone berlin("Europe/Berlin");
+    const QDate day(2027, 3, 28);
+    const QTime times[] = {QTime(1, 59), QTime(2, 30), QTime(3, 10)};
+    line.WithNode(2, [&](PanelSimulator& panel) {
+        for (int i = 0; i < 3; ++i)
+            panel.AddStoredEvent(EventCollection::StoredEventOf(2, i, WallClock(day, times[i])));
+    });
+    QProcessEnvironment zone;
+    zone.insert("TZ", "Europe/Berlin");
+    ASSERT_EQ(RunProgram("\\A", zone), 0) << LastRunLog().toStdString();
+
+    ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+    QStringList stored;
+    g_setEventLog.Requery();
+    for (g_setEventLog.MoveFirst(); !g_setEventLog.IsEOF(); g_setEventLog.MoveNext())
+        stored << g_setEventLog.m_Time.toString(Qt::ISODate);
+    EXPECT_EQ(stored, (QStringList{"2027-03-28T03:10:00Z", "2027-03-28T02:30:00Z", "2027-03-28T01:59:00Z"}))
+        << "newest first, each once: " << stored.join(", ").toStdString();
+    {
+        MessageBoxScript boxes;
+        EXPECT_TRUE(EventLogMaintenance::SplitEventLog(m_doc.m_strInstallationFolder, day.addDays(1)));
+        EXPECT_EQ(boxes.Texts(), QStringList{"Splitting of Event Log data base complete."});
+    }
+    EXPECT_EQ(g_setEventLog.GetRecordCount(), 0);
+    m_doc.OnCloseDocument();
+}
+
+// The time promised after a daylight-saving change, still owed when the
+// program closed, goes at the next connect of a scheduled run, and only once.
+TEST_F(ScheduledRun, OwedTimeGoesAtTheNextConnectOnce)
+{
+    const auto timeSettings = [&] {
+        int sent = 0;
+        for (const PanelLine::Traffic& t : line.TrafficLog())
+            sent += t.fromProgram && IsRequestTo(t.frame, 0x1F, NetKind::TimeSetting);
+        return sent;
+    };
+    ASSERT_TRUE(PendingTimeSetting::Owe(m_path, {1}));
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    EXPECT_EQ(timeSettings(), 1);
+    line.WithNode(1, [](PanelSimulator& panel) { EXPECT_EQ(panel.LastTimeSetting().size(), 7); });
+    EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
+
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    EXPECT_EQ(timeSettings(), 1) << "the network has the time";
 }
 
 TEST_F(ScheduledRun, RefusedWriteFailsTheRunWithItsReasonAndIsSentByTheNext)

@@ -44,12 +44,11 @@ namespace EventCollection {
 
 inline constexpr int kNetA = 1;
 
-// Stored event number i of a node: every one different, with a valid time
-// four seconds after the one before, of a type whose rule keeps the bytes.
-inline QByteArray StoredEventOf(int node, int i)
+// Stored event number i of a node at the panel's reading of the clock:
+// every one different, of a type whose rule keeps the bytes.
+inline QByteArray StoredEventOf(int node, int i, const QDateTime& time)
 {
     static constexpr std::uint8_t kTypes[] = {10, 12, 16, 17, 19, 20, 21, 22};
-    const QDateTime time = QDateTime(QDate(2024, 5, 1), QTime(8, 0)).addSecs(4 * i);
     const int minutes = time.time().hour() * 60 + time.time().minute();
     const int day = time.date().day();
     QByteArray event(16, '\0');
@@ -67,6 +66,12 @@ inline QByteArray StoredEventOf(int node, int i)
     event[14] = char(i % 3);
     event[15] = char(node);
     return event;
+}
+
+// The same with a valid time four seconds after the one before.
+inline QByteArray StoredEventOf(int node, int i)
+{
+    return StoredEventOf(node, i, QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc()).addSecs(4 * i));
 }
 
 // Every stored event of the nodes' first count events is in the log

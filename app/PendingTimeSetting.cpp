@@ -1,0 +1,113 @@
+#include "app/PendingTimeSetting.h"
+
+#include "link/CNetCommandQueue.h"
+#include "platform/PrivateProfile.h"
+#include "platform/WindowMessages.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+const QString kSection = QStringLiteral("Network Time");
+const QString kOwedKey = QStringLiteral("Pending Networks");
+const QChar kSeparator = QLatin1Char(',');
+
+bool Write(const QString& installationFile, std::vector<int> networks)
+{
+    std::sort(networks.begin(), networks.end());
+    networks.erase(std::unique(networks.begin(), networks.end()), networks.end());
+    if (networks.empty()) {
+        // Nothing owed leaves the file as it was before any change.
+        return PrivateProfile::GetKeys(kSection, installationFile).isEmpty()
+            || PrivateProfile::DeleteSection(kSection, installationFile);
+    }
+    QStringList texts;
+    for (int net : networks)
+        texts << QString::number(net);
+    return PrivateProfile::WriteString(kSection, kOwedKey, texts.join(kSeparator), installationFile);
+}
+} // namespace
+
+// Hears the answer to one network's time setting.
+class PendingTimeSetting::Receiver : public QObject
+{
+public:
+    explicit Receiver(int net) : m_net(net) {}
+    void SetFile(const QString& installationFile) { m_file = installationFile; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != AppMessageEvent::Type())
+            return QObject::event(e);
+        auto* message = static_cast<AppMessageEvent*>(e);
+        // Anything but an acknowledgement leaves the network owed, for the
+        // next opening of the installation to queue again.
+        if (message->msg == Msg::Ack)
+            Settle(m_file, m_net);
+        message->result = 1;
+        return true;
+    }
+
+private:
+    int m_net;
+    QString m_file;
+};
+
+PendingTimeSetting::PendingTimeSetting() = default;
+PendingTimeSetting::~PendingTimeSetting() = default;
+
+std::vector<int> PendingTimeSetting::OwedNetworks(const QString& installationFile)
+{
+    std::vector<int> networks;
+    const QString text = PrivateProfile::GetString(kSection, kOwedKey, QString(), installationFile);
+    for (const QString& part : text.split(kSeparator, Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int net = part.trimmed().toInt(&number);
+        if (number && net >= 1 && net <= kNetworkCount && std::find(networks.begin(), networks.end(), net) == networks.end())
+            networks.push_back(net);
+    }
+    return networks;
+}
+
+bool PendingTimeSetting::Owe(const QString& installationFile, const std::vector<int>& networks)
+{
+    std::vector<int> owed = OwedNetworks(installationFile);
+    for (int net : networks) {
+        if (net >= 1 && net <= kNetworkCount)
+            owed.push_back(net);
+    }
+    return Write(installationFile, owed);
+}
+
+bool PendingTimeSetting::Settle(const QString& installationFile, int net)
+{
+    std::vector<int> owed = OwedNetworks(installationFile);
+    const auto settled = std::remove(owed.begin(), owed.end(), net);
+    if (settled == owed.end())
+        return true;
+    owed.erase(settled, owed.end());
+    return Write(installationFile, owed);
+}
+
+void PendingTimeSetting::Queue(CNetCommandQueue& queue, const QString& installationFile,
+                               const std::vector<int>& networks)
+{
+    for (int net : networks) {
+        if (net < 1 || net > kNetworkCount)
+            continue;
+        std::unique_ptr<Receiver>& receiver = m_receivers[net - 1];
+        if (!receiver)
+            receiver = std::make_unique<Receiver>(net);
+        receiver->SetFile(installationFile);
+        queue.QueueSetTime(net, receiver.get());
+    }
+}
+
+void PendingTimeSetting::QueueOwed(CNetCommandQueue& queue, const QString& installationFile)
+{
+    Queue(queue, installationFile, OwedNetworks(installationFile));
+}
