@@ -700,6 +700,45 @@ TEST_F(ShellFixture, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHasIt)
     }
 }
 
+// When the installation file cannot keep the promise the operator is told,
+// the time is queued all the same, and the file is left as it was.
+TEST_F(ShellFixture, PromiseTheFileCannotKeepIsToldAndTheTimeStillQueued)
+{
+    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+    {
+        QFile file(demo);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 1, 10), QTime(12, 0), QTimeZone::utc()),
+                                     QFileDevice::FileModificationTime));
+    }
+    FixedClock clock(QDateTime(QDate(2026, 7, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone("Europe/Berlin"));
+    Clock::Install(&clock);
+    const struct Restore
+    {
+        ~Restore() { Clock::Install(nullptr); }
+    } restoreClock;
+    QFile before(demo);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    // A folder where the file's new content is written beside it.
+    ASSERT_TRUE(QDir().mkpath(demo + ".new"));
+
+    MessageBoxScript boxes;
+    CWFApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_EQ(boxes.Texts().size(), 2);
+    EXPECT_EQ(boxes.Texts()[0], "Error writing installation settings to file: " + demo);
+    EXPECT_TRUE(boxes.Texts()[1].startsWith("Daylight Saving Time has changed"));
+    CNetQueueNode* master = app.Document()->m_netQueue.GetNode(1, 1);
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->PendingCount(), 1u);
+    QFile after(demo);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    ASSERT_TRUE(QDir().rmdir(demo + ".new"));
+    app.ExitInstance();
+}
+
 TEST_F(MainFrameTest, SetInstallationTimeQueuesTheTimeEvenWhenNotConnected)
 {
     CNetQueueNode* master = app.Document()->m_netQueue.GetNode(1, 1);
