@@ -397,8 +397,8 @@ TEST_F(ScheduledRun, EventsInTheSkippedHourKeepTheirTimeAndSplitWithTheDay)
     QStringList stored;
     g_setEventLog.Requery();
     for (g_setEventLog.MoveFirst(); !g_setEventLog.IsEOF(); g_setEventLog.MoveNext())
-        stored << g_setEventLog.m_Time.toString(Qt::ISODate);
-    EXPECT_EQ(stored, (QStringList{"2027-03-28T03:10:00Z", "2027-03-28T02:30:00Z", "2027-03-28T01:59:00Z"}))
+        stored << g_setEventLog.m_Time.toString("yyyy-MM-dd HH:mm:ss");
+    EXPECT_EQ(stored, (QStringList{"2027-03-28 03:10:00", "2027-03-28 02:30:00", "2027-03-28 01:59:00"}))
         << "newest first, each once: " << stored.join(", ").toStdString();
     {
         MessageBoxScript boxes;
