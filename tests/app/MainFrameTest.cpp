@@ -563,21 +563,37 @@ TEST_F(ShellFixture, VersionIsReadInTheCLocaleAndOneXIsRewritten)
 
 namespace {
 
-TEST_F(ShellFixture, DaylightSavingChangeQueuesTheTimeAndTellsTheOperator)
+// The demo installation last used in winter, started in a Berlin summer.
+class DaylightSavingStart : public ShellFixture
 {
-    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
-    QFile file(demo);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 1, 10), QTime(12, 0), QTimeZone::utc()),
-                                 QFileDevice::FileModificationTime));
-    file.close();
-    FixedClock clock(QDateTime(QDate(2026, 7, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone("Europe/Berlin"));
-    Clock::Install(&clock);
-    const struct Restore
+protected:
+    void SetUp() override
     {
-        ~Restore() { Clock::Install(nullptr); }
-    } restoreClock;
+        ShellFixture::SetUp();
+        demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+        LastUsed(kWinter);
+        Clock::Install(&clock);
+    }
+    void TearDown() override
+    {
+        Clock::Install(nullptr);
+        ShellFixture::TearDown();
+    }
+    void LastUsed(const QDateTime& time)
+    {
+        QFile file(demo);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
 
+    const QDateTime kWinter{QDate(2026, 1, 10), QTime(12, 0), QTimeZone::utc()};
+    const QDateTime kSummer{QDate(2026, 7, 10), QTime(12, 0), QTimeZone::utc()};
+    QString demo;
+    FixedClock clock{kSummer, QTimeZone("Europe/Berlin")};
+};
+
+TEST_F(DaylightSavingStart, ChangeQueuesTheTimeAndTellsTheOperator)
+{
     MessageBoxScript boxes;
     CWFApp app;
     ASSERT_TRUE(app.InitInstance({}));
@@ -622,22 +638,8 @@ TEST_F(ShellFixture, DaylightSavingChangeQueuesTheTimeAndTellsTheOperator)
 // The notice promises the new time at the next connect. Closed before any
 // connect, or killed while the notice shows, the next start (which sees no
 // change any more) queues the time again, until the network acknowledges it.
-TEST_F(ShellFixture, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHasIt)
+TEST_F(DaylightSavingStart, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHasIt)
 {
-    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
-    const auto lastUsed = [&](const QDateTime& time) {
-        QFile file(demo);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
-    };
-    const QDateTime winter(QDate(2026, 1, 10), QTime(12, 0), QTimeZone::utc());
-    const QDateTime summer(QDate(2026, 7, 10), QTime(12, 0), QTimeZone::utc());
-    FixedClock clock(summer, QTimeZone("Europe/Berlin"));
-    Clock::Install(&clock);
-    const struct Restore
-    {
-        ~Restore() { Clock::Install(nullptr); }
-    } restoreClock;
     // The time settings a start leaves queued for network 1.
     const auto queuedTimeSettings = [](CWFApp& app) {
         std::vector<CNetCommand> settings;
@@ -651,7 +653,7 @@ TEST_F(ShellFixture, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHasIt)
 
     for (const bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed while the notice shows" : "closed before connecting");
-        lastUsed(winter);
+        LastUsed(kWinter);
         QByteArray atTheNotice;
         {
             MessageBoxScript boxes;
@@ -674,7 +676,7 @@ TEST_F(ShellFixture, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHasIt)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(atTheNotice);
         }
-        lastUsed(summer);
+        LastUsed(kSummer);
         {
             MessageBoxScript boxes;
             CWFApp app;
@@ -689,7 +691,7 @@ TEST_F(ShellFixture, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHasIt)
             EXPECT_TRUE(PendingTimeSetting::OwedNetworks(demo).empty());
             app.ExitInstance();
         }
-        lastUsed(summer);
+        LastUsed(kSummer);
         {
             MessageBoxScript boxes;
             CWFApp app;
@@ -702,21 +704,8 @@ TEST_F(ShellFixture, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHasIt)
 
 // When the installation file cannot keep the promise the operator is told,
 // the time is queued all the same, and the file is left as it was.
-TEST_F(ShellFixture, PromiseTheFileCannotKeepIsToldAndTheTimeStillQueued)
+TEST_F(DaylightSavingStart, PromiseTheFileCannotKeepIsToldAndTheTimeStillQueued)
 {
-    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
-    {
-        QFile file(demo);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 1, 10), QTime(12, 0), QTimeZone::utc()),
-                                     QFileDevice::FileModificationTime));
-    }
-    FixedClock clock(QDateTime(QDate(2026, 7, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone("Europe/Berlin"));
-    Clock::Install(&clock);
-    const struct Restore
-    {
-        ~Restore() { Clock::Install(nullptr); }
-    } restoreClock;
     QFile before(demo);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray bytes = before.readAll();
