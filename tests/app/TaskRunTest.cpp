@@ -214,7 +214,9 @@ TEST_F(TaskRunRefusal, TaskRunsShowNoStartupDialogLoginReminderOrTimeNotice)
         EXPECT_EQ(logins, c.shown);
         EXPECT_EQ(reminders, c.shown);
         EXPECT_EQ(notices.Texts().size(), c.shown) << "the daylight-saving notice";
-        EXPECT_EQ(app.Document()->m_netQueue.GetNode(1, 1)->PendingCount(), static_cast<std::size_t>(c.shown));
+        // The time the interactive start promised is still owed: never
+        // connected, every run after it queues it for its connect.
+        EXPECT_EQ(app.Document()->m_netQueue.GetNode(1, 1)->PendingCount(), 1u);
         app.ExitInstance();
     }
     Clock::Install(&clock);

@@ -19,6 +19,7 @@
 #include "tests/link/FakeLinkParts.h"
 
 #include <QSet>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
