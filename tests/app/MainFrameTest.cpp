@@ -715,9 +715,12 @@ TEST_F(DaylightSavingStart, PromiseTheFileCannotKeepIsToldAndTheTimeStillQueued)
     MessageBoxScript boxes;
     CWFApp app;
     ASSERT_TRUE(app.InitInstance({}));
-    ASSERT_EQ(boxes.Texts().size(), 2);
-    EXPECT_EQ(boxes.Texts()[0], "Error writing installation settings to file: " + demo);
-    EXPECT_TRUE(boxes.Texts()[1].startsWith("Daylight Saving Time has changed"));
+    // The opening's own write of the file fails first, then the promise's.
+    const QString writeError = "Error writing installation settings to file: " + demo;
+    ASSERT_EQ(boxes.Texts().size(), 3);
+    EXPECT_EQ(boxes.Texts()[0], writeError);
+    EXPECT_EQ(boxes.Texts()[1], writeError);
+    EXPECT_TRUE(boxes.Texts()[2].startsWith("Daylight Saving Time has changed"));
     CNetQueueNode* master = app.Document()->m_netQueue.GetNode(1, 1);
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(master->PendingCount(), 1u);
