@@ -92,6 +92,7 @@ bool CCommLink::SelectNetwork(int net)
     for (std::size_t i = 0; i < m_networks.size(); ++i) {
         if (m_networks[i].first == net) {
             m_selected = static_cast<int>(i);
+            emit networkSelected(net);
             return true;
         }
     }

@@ -135,6 +135,8 @@ signals:
     void connectedChanged(bool connected);
     void sendLamp();
     void receiveLamp();
+    // The link serves another network from now on: the drop-down shows it.
+    void networkSelected(int net);
     // WM_USER+24 for the deferred Program press.
     void programStepRequested();
     // A status line of the connecting attempt.

@@ -196,6 +196,10 @@ void CCommControlForm::EnsureLink()
     connect(m_link.get(), &CCommLink::receiveLamp, this, [this] { FlashLamp(m_receiveLamp, m_receiveLampTimer); });
     connect(m_link.get(), &CCommLink::programStepRequested, this, [this] { OnStepProgram(); });
     connect(m_link.get(), &CCommLink::attemptStarted, this, &CCommControlForm::OnAttemptStarted);
+    connect(m_link.get(), &CCommLink::networkSelected, this, [this](int net) {
+        if (!m_filling)
+            m_network->setCurrentIndex(m_network->findData(net));
+    });
 }
 
 void CCommControlForm::OnInitialUpdate()
@@ -435,9 +439,8 @@ int CCommControlForm::GetSelectedNetwork() const
 
 void CCommControlForm::SelectNetwork(int net)
 {
-    if (!m_link || !m_link->SelectNetwork(net))
-        return;
-    m_network->setCurrentIndex(m_network->findData(net));
+    if (m_link)
+        m_link->SelectNetwork(net);
 }
 
 void CCommControlForm::SelectAndRefill(int net)

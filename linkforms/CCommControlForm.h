@@ -143,9 +143,11 @@ private:
     bool IsScheduledProgramOrTime() const;
     // Steps and buttons wait while an attempt runs: one connect at a time.
     bool DeferWhileConnecting(unsigned msg, quintptr wParam, qintptr lParam);
-    // The event-log and time-set steps: each listed network once, on-line.
+    // The event-log and time-set steps: each listed network once, on-line,
+    // network 1 first. visit says whether the network's step was done; one
+    // that was not fails with the reason notDone.
     template <typename Visit>
-    void VisitListedNetworks(NetworkIntTable& done, int& stepState, Visit visit);
+    void VisitListedNetworks(NetworkIntTable& done, int& stepState, const QString& notDone, Visit visit);
     // Ends a scheduled send step whose link is down for good or whose queue stopped shrinking.
     void CheckSendStep();
 

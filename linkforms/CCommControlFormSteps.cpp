@@ -178,7 +178,7 @@ void CCommControlForm::CheckSendStep()
 }
 
 template <typename Visit>
-void CCommControlForm::VisitListedNetworks(NetworkIntTable& done, int& stepState, Visit visit)
+void CCommControlForm::VisitListedNetworks(NetworkIntTable& done, int& stepState, const QString& notDone, Visit visit)
 {
     if (m_doc->GetPendingCommandCount() > 0) {
         // Nothing can be collected or set before the queue is sent: the step
@@ -189,34 +189,24 @@ void CCommControlForm::VisitListedNetworks(NetworkIntTable& done, int& stepState
     ReadControls();
     if (IsConnected())
         Disconnect();
-    if (NetworkCount() >= 2) {
-        if (m_network->currentIndex() != 0)
-            SelectNetwork(m_network->itemData(0).toInt());
-        FillNetworkCombo();
-    }
     for (int net = 1; net <= kNetworkCount; ++net)
         done[net - 1] = m_doc->FindQueuedNet(net) ? 0 : 1;
-    const auto visitSelected = [&] {
-        const int net = GetSelectedNetwork();
+    // The first listed network is visited whatever network the link served
+    // last; the others when they have panels.
+    bool first = true;
+    for (int net = 1; net <= kNetworkCount; ++net) {
+        if (!HasNetwork(net) || (!first && done[net - 1]))
+            continue;
+        first = false;
+        SelectAndRefill(net);
         OnOnOffLine();
-        visit(net, IsConnected());
+        // Connected elsewhere (the connect went on to another network's work) is not this network's visit.
+        const bool doneHere = visit(IsConnected() && GetSelectedNetwork() == net);
         if (IsConnected())
             Disconnect();
-    };
-    const int first = GetSelectedNetwork();
-    visitSelected();
-    if (first >= 1 && first <= kNetworkCount)
-        done[first - 1] = 1;
-    if (NetworkCount() == 1) {
-        stepState = kStepDone;
-        return;
-    }
-    for (int net = 2; net <= kNetworkCount; ++net) {
-        if (!HasNetwork(net) || done[net - 1])
-            continue;
-        SelectAndRefill(net);
-        visitSelected();
         done[net - 1] = 1;
+        if (!doneHere)
+            NetRunResults::Fail(net, notDone);
     }
     stepState = kStepDone;
 }
@@ -225,22 +215,20 @@ void CCommControlForm::OnStepEventLogs()
 {
     if (!m_link || !Document())
         return;
-    VisitListedNetworks(NetEventLogDone, TaskStepEventLogs, [this](int, bool connected) {
-        if (connected)
-            OnEventlog();
-    });
+    VisitListedNetworks(NetEventLogDone, TaskStepEventLogs, QStringLiteral("The network's event logs were not collected."),
+                        [this](bool connected) {
+                            if (connected)
+                                OnEventlog();
+                            return connected;
+                        });
 }
 
 void CCommControlForm::OnStepTimeSet()
 {
     if (!m_link || !Document())
         return;
-    VisitListedNetworks(NetTimeSetDone, TaskStepSetTime, [this](int net, bool connected) {
-        // A network whose clock was not set failed, whatever the connect said.
-        const bool set = connected && RunSetNetTimeDialog();
-        if (!set)
-            NetRunResults::Fail(net, QStringLiteral("The network's time was not set."));
-    });
+    VisitListedNetworks(NetTimeSetDone, TaskStepSetTime, QStringLiteral("The network's time was not set."),
+                        [this](bool connected) { return connected && RunSetNetTimeDialog(); });
 }
 
 void CCommControlForm::OnStepBackup(quintptr wParam)

@@ -3,7 +3,9 @@
 #include "app/TaskSchedulerLog.h"
 #include "database/EventLogMaintenance.h"
 #include "database/GlobalRecordsets.h"
+#include "image/CVLMemory.h"
 #include "link/NetCommandKinds.h"
+#include "link/NetRunResults.h"
 #include "link/PacketBuilder.h"
 #include "link/WireFrame.h"
 #include "platform/Clock.h"
@@ -27,6 +29,9 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -673,6 +678,162 @@ TEST_F(ScheduledRun, FullSendThatCannotReachThePanelFailsTheRunAndTheNextSendsIt
     ExpectACleanRunPasses();
     line.WithNode(2, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
     ExpectThePanelsHoldWhatTheDatabasesGive();
+}
+
+// A site of two networks, each on a line of its own: A1-A8 on COM1 beside
+// B1-B2 on COM2.
+class SeveralNetworksRun : public ScheduledRun
+{
+protected:
+    static constexpr int kEvents = 5;
+
+    void SetUp() override
+    {
+        ScheduledRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (int node = 4; node <= 8; ++node)
+            WirePanel(line, node);
+        for (int node : {1, 2})
+            lineB.WithNode(node, [](PanelSimulator& panel) { panel.SetStatusRecord(PanelSimulator::SupportedStatus()); });
+        Profile::WriteString(QStringLiteral("Ports"), QStringLiteral("COM2"), lineB.SlavePath());
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 1"));
+        const std::int32_t networkA = g_setVLNetworks.m_NodeID;
+        ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 2"));
+        g_setVLNetworks.Edit();
+        g_setVLNetworks.m_Active = true;
+        g_setVLNetworks.m_NetName = QStringLiteral("Annex");
+        g_setVLNetworks.m_Password = QStringLiteral("123456");
+        g_setVLNetworks.m_ConnectUsing = 2;
+        g_setVLNetworks.Update();
+        const std::int32_t networkB = g_setVLNetworks.m_NodeID;
+        for (int node = 4; node <= 8; ++node)
+            AddController(1, node, networkA);
+        for (int node : {1, 2})
+            AddController(2, node, networkB);
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+    }
+
+    void AddController(int net, int node, std::int32_t networkRow)
+    {
+        const QString file = QStringLiteral("Vestrel%1%2.dat").arg(net).arg(node);
+        g_setVestrels.AddNew();
+        g_setVestrels.m_VestrelName = QStringLiteral("Panel ") + NetRunResults::NodeName(net, node);
+        g_setVestrels.m_NetAddress = static_cast<std::uint8_t>(net);
+        g_setVestrels.m_NodeAddress = static_cast<std::uint8_t>(node);
+        g_setVestrels.m_NodeID = networkRow;
+        g_setVestrels.m_FileName = file;
+        g_setVestrels.m_PanelType = 1;
+        g_setVestrels.Update();
+        CVLMemory image;
+        ASSERT_TRUE(image.LoadFile(m_doc.BuildPath(CWFDoc::kVestrels, file), 1, static_cast<std::uint8_t>(net * 10 + node),
+                                   {'0', '0', '1'}));
+    }
+
+    PanelLine& LineOf(int net) { return net == 1 ? line : lineB; }
+    static std::vector<int> NodesOf(int net)
+    {
+        return net == 1 ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8} : std::vector<int>{1, 2};
+    }
+
+    void GiveEventsTo(int net)
+    {
+        for (int node : NodesOf(net)) {
+            LineOf(net).WithNode(node, [&](PanelSimulator& panel) {
+                for (int i = 0; i < kEvents; ++i)
+                    panel.AddStoredEvent(EventCollection::StoredEventOf(node, i));
+            });
+        }
+    }
+
+    // The installation open: the network's banks equal the files, nothing of
+    // it is queued, and each of its panels' events is stored once.
+    void ExpectNetworkServed(int net)
+    {
+        SCOPED_TRACE(testing::Message() << "network " << net);
+        m_doc.FilterNetCommands(QStringLiteral("Net = %1").arg(net));
+        EXPECT_EQ(m_doc.CountQueuedCommands(), 0);
+        m_doc.FilterNetCommands(QString());
+        for (int node : NodesOf(net)) {
+            if (net == 1)
+                ExpectPanelBanksEqualTheFiles(m_doc, line, {node});
+            else
+                ExpectPanelBanksEqualTheFiles(m_doc, lineB, {node}, net);
+        }
+        std::map<int, std::set<int>> events;
+        std::map<int, int> rows;
+        g_setEventLog.Requery();
+        for (g_setEventLog.MoveFirst(); !g_setEventLog.IsEOF(); g_setEventLog.MoveNext()) {
+            if (g_setEventLog.m_NetNode >> 4 != net || g_setEventLog.m_Type == kConnectFailedEvent)
+                continue;
+            ++rows[g_setEventLog.m_NetNode & 0x0F];
+            events[g_setEventLog.m_NetNode & 0x0F].insert(g_setEventLog.m_Id5 << 8 | g_setEventLog.m_Id6);
+        }
+        for (int node : NodesOf(net)) {
+            EXPECT_EQ(rows[node], kEvents) << "node " << node;
+            EXPECT_EQ(events[node].size(), static_cast<std::size_t>(kEvents)) << "node " << node;
+            LineOf(net).WithNode(node, [&](PanelSimulator& panel) { EXPECT_EQ(panel.StoredEventCount(), 0) << node; });
+        }
+    }
+
+    // Rows the failed connects to the network left in the event log.
+    static int ConnectFailedRows(int net)
+    {
+        int rows = 0;
+        g_setEventLog.Requery();
+        for (g_setEventLog.MoveFirst(); !g_setEventLog.IsEOF(); g_setEventLog.MoveNext())
+            rows += g_setEventLog.m_Type == kConnectFailedEvent && g_setEventLog.m_NetNode == (net << 4);
+        return rows;
+    }
+
+    // A2 and B1 to be reprogrammed in full, and an empty event log.
+    void ChangeBothNetworks()
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        g_setEventLog.DeleteAll();
+        for (int net : {1, 2}) {
+            ASSERT_TRUE(g_setVestrels.FindByAddress(net, 3 - net));
+            g_setVestrels.Edit();
+            g_setVestrels.m_Flags |= 1;
+            g_setVestrels.Update();
+        }
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+    }
+
+    // The line of the last run's log just before its result line.
+    static QString ReasonBefore(const QString& resultLine)
+    {
+        const QStringList lines = LastRunLog().split("\r\n");
+        const qsizetype at = lines.indexOf(resultLine);
+        return at >= 1 ? lines[at - 1] : QStringLiteral("no \"") + resultLine + QStringLiteral("\" in: ") + LastRunLog();
+    }
+
+    static constexpr std::uint8_t kConnectFailedEvent = 0x17;
+    PanelLine lineB{2, {1, 2}};
+};
+
+TEST_F(SeveralNetworksRun, EveryNetworkIsProgrammedReadAndTimedInOneRun)
+{
+    for (int net : {1, 2})
+        GiveEventsTo(net);
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.\r\nNet B passed.")) << LastRunLog().toStdString();
+    ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+    EXPECT_EQ(m_doc.GetPendingCommandCount(), 0);
+    ExpectNetworkServed(1);
+    ExpectNetworkServed(2);
+    m_doc.OnCloseDocument();
+
+    // A change to both networks, then their clocks set.
+    ChangeBothNetworks();
+    ASSERT_EQ(RunProgram("\\T"), 0) << LastRunLog().toStdString();
+    EXPECT_TRUE(LastRunLog().contains("\r\nNet A time set.\r\nNet B time set.")) << LastRunLog().toStdString();
+    for (PanelLine* each : {&line, &lineB}) {
+        each->WithNode(1, [](PanelSimulator& panel) { EXPECT_EQ(panel.LastTimeSetting().size(), 7); });
+    }
 }
 
 } // namespace
