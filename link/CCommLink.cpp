@@ -24,11 +24,6 @@ constexpr std::uint8_t kConnectFailedEvent = 0x17;
 constexpr int kFullCycle = 5;
 constexpr int kErrorLineBlanks = 18;
 const char* const kConnectErrorText = "An error has occurred while connecting to network %1.";
-
-bool MarksStep(ILinkHost::RunMode mode)
-{
-    return mode == ILinkHost::RunMode::Program || mode == ILinkHost::RunMode::SetTime;
-}
 } // namespace
 
 CCommLink::CCommLink(CNetCommandQueue& queue, INetCommandStore& store, ILinkTransport& transport, ILinkHost& host,
@@ -257,7 +252,7 @@ int CCommLink::Connect()
         }
         NetResponsive[net - 1] = 0;
         m_connectHandled = 1;
-        markStep(attempt.FailureLine().isEmpty() ? QStringLiteral("Could not connect to network.") : attempt.FailureLine());
+        markStep(attempt.FailureReason());
         const QChar letter = GetNetworkLetter(MakeNodeAddress(net, 1));
         if (ConnectFailReason >= ConnectFail::kBusy && ConnectFailReason <= ConnectFail::kNoDialTone) {
             if (++RedialCount < kFullCycle) {
@@ -290,10 +285,11 @@ int CCommLink::Connect()
             ShowDatabaseError(error);
         }
         SetConnected(0);
-        if (MarksStep(mode))
+        // Unattended, each failed connect counts towards giving the network up.
+        if (mode != ILinkHost::RunMode::Interactive) {
+            ++NetConnectFailures[net - 1];
             return 0;
-        if (mode == ILinkHost::RunMode::OtherTask)
-            return 0;
+        }
         const QString question = QString::fromLatin1(kConnectErrorText).arg(letter);
         if (ShowMessageBox(question, MbButtons::RetryCancel, MbIcon::Stop, QStringLiteral("Error")) == IDRETRY)
             continue;

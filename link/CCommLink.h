@@ -97,12 +97,19 @@ public:
     // The communication form's error line.
     void SetErrorText(const QString& text);
 
+    // The next network with work; an unattended run passes over a network
+    // it has given up.
     bool FindNetworkWithWork(int current, int& next);
+    // An unattended run gives a network up once its tries to connect are
+    // spent; the network keeps its commands for the next run.
+    bool IsGivenUp(int net) const;
+    // The network's stored commands.
+    int QueuedCommandsOf(int net);
     // Connects the queue's current network, or the next one with work when
     // its queue was cleared; on failure the give-up message when due. 1 when connected.
     int ReconnectCurrentNetwork();
     // "Failed to connect to network %c after multiple retries." once two
-    // dial cycles failed; the count starts again.
+    // dial cycles (unattended: two connects) failed; the count starts again.
     void GiveUpMessageIfDue(int net);
 
     // What the form shows.
@@ -177,6 +184,10 @@ private:
     void OnUnreadableCommand(const SetAsideCommand& command);
     bool ReconnectOrGiveUp();
     void FinishQueue();
+    bool FindAnyNetworkWithWork(int current, int& next);
+    bool HasWork(int net);
+    // Stored commands of the networks given up.
+    int GivenUpCommands();
     bool IsNetworkQueued(int net) const;
     bool Quiet() const;
     void EndQuiet();
@@ -221,6 +232,7 @@ private:
     QTimer m_quietTimer;
     std::optional<CNetCommand> m_heldCommand;
 
+    std::array<bool, 8> m_givenUp{};
     // Nodes already reconnected for after a silent poll; cleared when they answer.
     std::array<std::array<bool, 8>, 8> m_reconnectedFor{};
 };

@@ -280,6 +280,8 @@ void CCommLink::GiveUpMessageIfDue(int net)
     if (net < 1 || net > kNetworkCount || NetConnectFailures[net - 1] < kMaxConnectFailures)
         return;
     NetConnectFailures[net - 1] = 0;
+    if (!IsInteractive())
+        m_givenUp[net - 1] = true;
     ShowMessageBox(QString::fromLatin1(kMultipleRetriesText).arg(GetNetworkLetter(MakeNodeAddress(net, 1))),
                    MbButtons::Ok, MbIcon::Exclamation);
 }
@@ -535,7 +537,50 @@ bool CCommLink::IsNetworkQueued(int net) const
     return m_queue.FindNextCommand(net, node);
 }
 
+bool CCommLink::IsGivenUp(int net) const
+{
+    return net >= 1 && net <= kNetworkCount && m_givenUp[net - 1];
+}
+
+int CCommLink::QueuedCommandsOf(int net)
+{
+    m_store.FilterNetCommands(NetFilter(net));
+    const int count = m_store.CountQueuedCommands();
+    m_store.FilterNetCommands(QString());
+    return count;
+}
+
+bool CCommLink::HasWork(int net)
+{
+    return m_queue.ScanInMemory(net) || QueuedCommandsOf(net) > 0;
+}
+
+int CCommLink::GivenUpCommands()
+{
+    int count = 0;
+    for (int net = 1; net <= kNetworkCount; ++net) {
+        if (m_givenUp[net - 1])
+            count += QueuedCommandsOf(net);
+    }
+    return count;
+}
+
 bool CCommLink::FindNetworkWithWork(int current, int& next)
+{
+    if (!FindAnyNetworkWithWork(current, next))
+        return false;
+    if (!IsGivenUp(next))
+        return true;
+    for (int net = 1; net <= kNetworkCount; ++net) {
+        if (HasNetwork(net) && !IsGivenUp(net) && NetQueueState[net - 1] != kNetworkStateNoAnswer && HasWork(net)) {
+            next = net;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCommLink::FindAnyNetworkWithWork(int current, int& next)
 {
     const int pending = m_store.GetPendingCommandCount();
     if (pending > 0) {
@@ -588,9 +633,11 @@ void CCommLink::FinishQueue()
         TaskStepEventLogs = kStepDone;
         return;
     }
-    if (m_store.GetPendingCommandCount() != 0)
+    // What is left for networks given up waits for the next run; it ends this run's sending.
+    const int pending = m_store.GetPendingCommandCount();
+    if (pending != 0 && pending != GivenUpCommands())
         return;
-    if (!ProgramDeferred) {
+    if (!ProgramDeferred || pending != 0) {
         TaskStepSend = kStepDone;
         return;
     }
@@ -626,10 +673,15 @@ void CCommLink::ServiceQueue()
                 break;
             Disconnect();
             const int failed = m_queue.GetCurrentNetwork();
-            if (failed >= 1 && failed <= kNetworkCount && NetConnectFailures[failed - 1] >= kMaxConnectFailures) {
-                GiveUpMessageIfDue(failed);
+            if (failed < 1 || failed > kNetworkCount)
                 return;
-            }
+            const bool spent = NetConnectFailures[failed - 1] >= kMaxConnectFailures;
+            GiveUpMessageIfDue(failed);
+            // The operator has answered the failure (Cancel, or no more
+            // redials), or its tries are spent: no more attempts. Unattended,
+            // the network is given up and the others' work goes on.
+            if (IsInteractive() && (spent || m_connectHandled))
+                return;
             if (m_store.GetPendingCommandCount() == 0 || ConnectCancelled)
                 return;
             int after = 0;

@@ -4,6 +4,7 @@
 #include "database/GlobalRecordsets.h"
 #include "link/CCommLink.h"
 #include "link/CModem.h"
+#include "link/ComPortPath.h"
 #include "link/ILinkTransport.h"
 #include "link/LinkConnection.h"
 #include "link/LinkMessages.h"
@@ -63,6 +64,7 @@ int CConnectAttempt::Run()
         m_link.m_connectError = 1;
         return kFailed;
     }
+    m_connection = CurrentConnection;
     m_tick.start();
     m_bound.start(LinkTiming::Ms(kBoundMs));
     // The dialog dials or opens on its first paint.
@@ -71,6 +73,20 @@ int CConnectAttempt::Run()
         m_loop.exec();
     m_tick.stop();
     return m_result;
+}
+
+QString CConnectAttempt::FailureReason() const
+{
+    const QString cause = m_failureLine.isEmpty() ? Text("Could not connect to network.") : m_failureLine;
+    QString device;
+    if (m_connection == LinkConnection::kModem && Modem)
+        device = Modem->LineName();
+    else if (m_connection >= LinkConnection::kFirstComPort && m_connection <= LinkConnection::kLastComPort)
+        device = QStringLiteral("COM%1 (%2)").arg(QString::number(m_connection), ComPortPath(m_connection));
+    // A port that did not open names itself already.
+    if (device.isEmpty() || cause.startsWith(device.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')))
+        return cause;
+    return device + QStringLiteral(": ") + cause;
 }
 
 void CConnectAttempt::AddLine(const QString& line)

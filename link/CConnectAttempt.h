@@ -32,6 +32,8 @@ public:
     const QStringList& Lines() const { return m_lines; }
     // The line that says why the attempt failed; empty when none did.
     const QString& FailureLine() const { return m_failureLine; }
+    // Why the attempt failed, for the run's log: the device and the cause.
+    QString FailureReason() const;
     int Seconds() const { return m_seconds; }
     int Network() const { return m_net; }
     // The operator's Cancel.
@@ -59,6 +61,8 @@ private:
     CCommLink& m_link;
     ILinkTransport& m_transport;
     int m_net;
+    // The connection the attempt used: a COM port number or the modem.
+    int m_connection = 0;
     QStringList m_lines;
     QString m_failureLine;
     QEventLoop m_loop;

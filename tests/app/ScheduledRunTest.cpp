@@ -748,20 +748,32 @@ protected:
         }
     }
 
-    // The installation open: the network's banks equal the files, nothing of
-    // it is queued, and each of its panels' events is stored once.
-    void ExpectNetworkServed(int net)
+    int QueuedFor(int net)
+    {
+        m_doc.FilterNetCommands(QStringLiteral("Net = %1").arg(net));
+        const int count = m_doc.CountQueuedCommands();
+        m_doc.FilterNetCommands(QString());
+        return count;
+    }
+
+    // The installation open: nothing of the network is queued and its banks equal the files.
+    void ExpectNetworkProgrammed(int net)
     {
         SCOPED_TRACE(testing::Message() << "network " << net);
-        m_doc.FilterNetCommands(QStringLiteral("Net = %1").arg(net));
-        EXPECT_EQ(m_doc.CountQueuedCommands(), 0);
-        m_doc.FilterNetCommands(QString());
+        EXPECT_EQ(QueuedFor(net), 0);
         for (int node : NodesOf(net)) {
             if (net == 1)
                 ExpectPanelBanksEqualTheFiles(m_doc, line, {node});
             else
                 ExpectPanelBanksEqualTheFiles(m_doc, lineB, {node}, net);
         }
+    }
+
+    // ... and each of its panels' events is stored once.
+    void ExpectNetworkServed(int net)
+    {
+        ExpectNetworkProgrammed(net);
+        SCOPED_TRACE(testing::Message() << "network " << net);
         std::map<int, std::set<int>> events;
         std::map<int, int> rows;
         g_setEventLog.Requery();
@@ -833,6 +845,53 @@ TEST_F(SeveralNetworksRun, EveryNetworkIsProgrammedReadAndTimedInOneRun)
     EXPECT_TRUE(LastRunLog().contains("\r\nNet A time set.\r\nNet B time set.")) << LastRunLog().toStdString();
     for (PanelLine* each : {&line, &lineB}) {
         each->WithNode(1, [](PanelSimulator& panel) { EXPECT_EQ(panel.LastTimeSetting().size(), 7); });
+    }
+}
+
+// A network that cannot be reached fails with its reason after a few
+// tries, the other network's work is done all the same, and once it is back
+// the next run sends it what it missed.
+TEST_F(SeveralNetworksRun, UnreachableNetworkFailsWithItsReasonAndHoldsNoOtherBack)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    const QString missing = m_env.Path("no-such-port");
+    const auto portOf = [&](int net, bool broken) {
+        Profile::WriteString(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(net),
+                             broken ? missing : LineOf(net).SlavePath());
+    };
+    const struct
+    {
+        const char* fault;
+        int net;
+        std::function<void(bool)> breakLine;
+        QString reason;
+    } cases[] = {
+        {"B's port missing", 2, [&](bool broken) { portOf(2, broken); }, "COM2 (" + missing + ") could not be opened"},
+        {"B's panels silent", 2, [&](bool broken) { lineB.SetDead(broken); },
+         "COM2 (" + lineB.SlavePath() + "): Connection timeout."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const int other = 3 - c.net;
+        const QString failed = QStringLiteral("Net %1 failed.").arg(QChar('A' + c.net - 1));
+        ChangeBothNetworks();
+        c.breakLine(true);
+        ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+        c.breakLine(false);
+        const QString log = LastRunLog();
+        EXPECT_TRUE(ReasonBefore(failed).contains(c.reason)) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Net %1 passed.").arg(QChar('A' + other - 1)))) << log.toStdString();
+        EXPECT_LE(log.split("\r\n").size(), 12) << log.toStdString();
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ExpectNetworkProgrammed(other);
+        EXPECT_GT(QueuedFor(c.net), 0) << "kept for the next run";
+        EXPECT_LE(ConnectFailedRows(c.net), 3);
+        m_doc.OnCloseDocument();
+
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ExpectNetworkProgrammed(c.net);
+        m_doc.OnCloseDocument();
     }
 }
 
