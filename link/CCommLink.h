@@ -103,6 +103,7 @@ public:
     // An unattended run gives a network up once its tries to connect are
     // spent; the network keeps its commands for the next run.
     bool IsGivenUp(int net) const;
+    void GiveUp(int net);
     // The network's stored commands.
     int QueuedCommandsOf(int net);
     // Connects the queue's current network, or the next one with work when

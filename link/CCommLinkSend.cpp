@@ -281,7 +281,7 @@ void CCommLink::GiveUpMessageIfDue(int net)
         return;
     NetConnectFailures[net - 1] = 0;
     if (!IsInteractive())
-        m_givenUp[net - 1] = true;
+        GiveUp(net);
     ShowMessageBox(QString::fromLatin1(kMultipleRetriesText).arg(GetNetworkLetter(MakeNodeAddress(net, 1))),
                    MbButtons::Ok, MbIcon::Exclamation);
 }
@@ -540,6 +540,12 @@ bool CCommLink::IsNetworkQueued(int net) const
 bool CCommLink::IsGivenUp(int net) const
 {
     return net >= 1 && net <= kNetworkCount && m_givenUp[net - 1];
+}
+
+void CCommLink::GiveUp(int net)
+{
+    if (net >= 1 && net <= kNetworkCount)
+        m_givenUp[net - 1] = true;
 }
 
 int CCommLink::QueuedCommandsOf(int net)

@@ -649,7 +649,9 @@ void CCommControlForm::OnlineWithSeveralNetworks()
             return;
         if (m_link->m_connectHandled) {
             m_link->m_connectHandled = 0;
-            return;
+            // A failed network never stops an unattended run: the others' work goes on.
+            if (m_link->IsInteractive() || ConnectCancelled)
+                return;
         }
         const int failed = m_doc->m_netQueue.GetCurrentNetwork();
         int next = 0;

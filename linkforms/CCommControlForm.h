@@ -141,6 +141,8 @@ private:
     void SuspendQueuedNodes(int net, bool timedOut);
     void SelectAndRefill(int net);
     bool IsScheduledProgramOrTime() const;
+    // Reads the selected network's event logs, unless a node of it is suspended in a scheduled run.
+    void CollectEventLog();
     // Steps and buttons wait while an attempt runs: one connect at a time.
     bool DeferWhileConnecting(unsigned msg, quintptr wParam, qintptr lParam);
     // The event-log and time-set steps: each listed network once, on-line,

@@ -77,6 +77,11 @@ void CCommControlForm::OnEventlog()
         ShowMessageBox(QString::fromLatin1(kProgramFirstText));
         return;
     }
+    CollectEventLog();
+}
+
+void CCommControlForm::CollectEventLog()
+{
     const int net = GetSelectedNetwork();
     if (net < 1 || net > kNetworkCount)
         return;
@@ -180,12 +185,6 @@ void CCommControlForm::CheckSendStep()
 template <typename Visit>
 void CCommControlForm::VisitListedNetworks(NetworkIntTable& done, int& stepState, const QString& notDone, Visit visit)
 {
-    if (m_doc->GetPendingCommandCount() > 0) {
-        // Nothing can be collected or set before the queue is sent: the step
-        // ends so that the run does.
-        stepState = kStepDone;
-        return;
-    }
     ReadControls();
     if (IsConnected())
         Disconnect();
@@ -198,6 +197,15 @@ void CCommControlForm::VisitListedNetworks(NetworkIntTable& done, int& stepState
         if (!HasNetwork(net) || (!first && done[net - 1]))
             continue;
         first = false;
+        // Logs are read and clocks set once the network's commands are sent;
+        // one whose commands are left (its connects failed) holds no other
+        // back, and the link does not turn to it while another is read.
+        if (m_link->QueuedCommandsOf(net) > 0) {
+            m_link->GiveUp(net);
+            done[net - 1] = 1;
+            NetRunResults::Fail(net, notDone);
+            continue;
+        }
         SelectAndRefill(net);
         OnOnOffLine();
         // Connected elsewhere (the connect went on to another network's work) is not this network's visit.
@@ -218,7 +226,7 @@ void CCommControlForm::OnStepEventLogs()
     VisitListedNetworks(NetEventLogDone, TaskStepEventLogs, QStringLiteral("The network's event logs were not collected."),
                         [this](bool connected) {
                             if (connected)
-                                OnEventlog();
+                                CollectEventLog();
                             return connected;
                         });
 }

@@ -869,12 +869,16 @@ TEST_F(SeveralNetworksRun, UnreachableNetworkFailsWithItsReasonAndHoldsNoOtherBa
         {"B's port missing", 2, [&](bool broken) { portOf(2, broken); }, "COM2 (" + missing + ") could not be opened"},
         {"B's panels silent", 2, [&](bool broken) { lineB.SetDead(broken); },
          "COM2 (" + lineB.SlavePath() + "): Connection timeout."},
+        {"A's port missing", 1, [&](bool broken) { portOf(1, broken); }, "COM1 (" + missing + ") could not be opened"},
+        {"A's panels silent", 1, [&](bool broken) { line.SetDead(broken); },
+         "COM1 (" + line.SlavePath() + "): Connection timeout."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
         const int other = 3 - c.net;
         const QString failed = QStringLiteral("Net %1 failed.").arg(QChar('A' + c.net - 1));
         ChangeBothNetworks();
+        GiveEventsTo(other);
         c.breakLine(true);
         ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
         c.breakLine(false);
@@ -883,7 +887,7 @@ TEST_F(SeveralNetworksRun, UnreachableNetworkFailsWithItsReasonAndHoldsNoOtherBa
         EXPECT_TRUE(log.contains(QStringLiteral("Net %1 passed.").arg(QChar('A' + other - 1)))) << log.toStdString();
         EXPECT_LE(log.split("\r\n").size(), 12) << log.toStdString();
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
-        ExpectNetworkProgrammed(other);
+        ExpectNetworkServed(other);
         EXPECT_GT(QueuedFor(c.net), 0) << "kept for the next run";
         EXPECT_LE(ConnectFailedRows(c.net), 3);
         m_doc.OnCloseDocument();
