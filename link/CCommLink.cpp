@@ -19,6 +19,8 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
 
+#include <QScopeGuard>
+
 namespace {
 constexpr std::uint8_t kConnectFailedEvent = 0x17;
 constexpr int kFullCycle = 5;
@@ -190,6 +192,11 @@ int CCommLink::Connect()
     for (auto& row : NodeStatusFlag)
         row.fill(0);
     const ILinkHost::RunMode mode = m_host.GetRunMode();
+    // The countdown and boxes between attempts belong to the connect too: no
+    // scheduled step or button starts another connect under them.
+    const bool outer = m_connecting;
+    m_connecting = true;
+    const auto restore = qScopeGuard([&] { m_connecting = outer; });
     for (;;) {
         const int net = GetSelectedNetwork();
         if (!net)
@@ -223,10 +230,8 @@ int CCommLink::Connect()
 
         CConnectAttempt attempt(*this, m_transport, net);
         connect(&attempt, &CConnectAttempt::lineAdded, this, &CCommLink::connectLine);
-        m_connecting = true;
         emit attemptStarted(&attempt);
         const int result = attempt.Run();
-        m_connecting = false;
         emit attemptEnded();
         if (result == CConnectAttempt::kAnswered) {
             NetReconnectTries[net - 1] = 0;

@@ -64,7 +64,7 @@ public:
     // Connects to the selected network: the line opened, the link login
     // answered and the poll pass started. Non-zero when the link is up.
     int Connect();
-    // True while Connect waits on an attempt.
+    // True while Connect runs: its attempts and what it shows between them.
     bool IsConnecting() const { return m_connecting; }
     // Ends the link; safe when nothing is connected.
     void Disconnect();

@@ -552,7 +552,8 @@ int CCommLink::QueuedCommandsOf(int net)
 {
     m_store.FilterNetCommands(NetFilter(net));
     const int count = m_store.CountQueuedCommands();
-    m_store.FilterNetCommands(QString());
+    // The queue reads its network's commands through the filter.
+    m_store.FilterNetCommands(NetFilter(m_queue.GetCurrentNetwork()));
     return count;
 }
 
@@ -573,10 +574,14 @@ int CCommLink::GivenUpCommands()
 
 bool CCommLink::FindNetworkWithWork(int current, int& next)
 {
+    const int serving = m_queue.GetCurrentNetwork();
     if (!FindAnyNetworkWithWork(current, next))
         return false;
     if (!IsGivenUp(next))
         return true;
+    // The search may have made the network given up the queue's current one.
+    if (m_queue.GetCurrentNetwork() != serving)
+        m_queue.SetCurrentNetwork(serving);
     for (int net = 1; net <= kNetworkCount; ++net) {
         if (HasNetwork(net) && !IsGivenUp(net) && NetQueueState[net - 1] != kNetworkStateNoAnswer && HasWork(net)) {
             next = net;

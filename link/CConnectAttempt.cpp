@@ -216,7 +216,8 @@ void CConnectAttempt::OnProgress(unsigned code, qintptr argument)
         AddLine(Text("Disconnected"));
         break;
     case LinkProgressCode::kDisconnectText:
-        AddLine(*reinterpret_cast<const QString*>(argument));
+        m_disconnectText = *reinterpret_cast<const QString*>(argument);
+        AddLine(m_disconnectText);
         break;
     case LinkProgressCode::kPortNotOpenedText:
         AddFailureLine(*reinterpret_cast<const QString*>(argument));
@@ -224,6 +225,9 @@ void CConnectAttempt::OnProgress(unsigned code, qintptr argument)
     case LinkProgressCode::kLineIdle:
         AddLine(Text("Line idle"));
         if (ConnectFailReason != ConnectFail::kNone && !m_failureReported) {
+            // A call that was not answered says why in the modem's answer.
+            if (m_failureLine.isEmpty())
+                m_failureLine = m_disconnectText;
             m_link.m_connectError = 1;
             CloseAfterPause();
         }

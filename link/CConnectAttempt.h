@@ -65,6 +65,7 @@ private:
     int m_connection = 0;
     QStringList m_lines;
     QString m_failureLine;
+    QString m_disconnectText;
     QEventLoop m_loop;
     QTimer m_tick;
     QTimer m_bound;

@@ -4,6 +4,7 @@
 #include "database/EventLogMaintenance.h"
 #include "database/GlobalRecordsets.h"
 #include "image/CVLMemory.h"
+#include "link/LinkConnection.h"
 #include "link/NetCommandKinds.h"
 #include "link/NetRunResults.h"
 #include "link/PacketBuilder.h"
@@ -897,6 +898,34 @@ TEST_F(SeveralNetworksRun, UnreachableNetworkFailsWithItsReasonAndHoldsNoOtherBa
         ExpectNetworkProgrammed(c.net);
         m_doc.OnCloseDocument();
     }
+}
+
+// Network B on a dial-up modem whose calls are not answered: B fails with
+// the modem's answer as its reason, after the two cycles of redials.
+TEST_F(SeveralNetworksRun, UnansweredCallFailsTheNetworkWithTheModemsAnswer)
+{
+    Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Device"), lineB.SlavePath());
+    Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Name"), QStringLiteral("Modem 0"));
+    Profile::WriteInt(QStringLiteral("Setup"), QStringLiteral("The number of the modem selected"), 0);
+    lineB.EnableModem();
+    for (int dial = 0; dial < 10; ++dial)
+        lineB.ScriptDial({"NO ANSWER"});
+    GiveEventsTo(1);
+    ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+    ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 2"));
+    g_setVLNetworks.Edit();
+    g_setVLNetworks.m_ConnectUsing = LinkConnection::kModem;
+    g_setVLNetworks.m_PhoneNo = QStringLiteral("5551234");
+    g_setVLNetworks.Update();
+    m_doc.OnCloseDocument();
+
+    ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+    EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+    EXPECT_TRUE(ReasonBefore("Net B failed.").startsWith("Modem 0: Disconnected: No Answer")) << LastRunLog().toStdString();
+    EXPECT_EQ(lineB.DialledNumbers().size(), 10);
+    ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+    ExpectNetworkServed(1);
+    m_doc.OnCloseDocument();
 }
 
 } // namespace
