@@ -298,8 +298,8 @@ int CCommLink::Connect()
         const QString question = QString::fromLatin1(kConnectErrorText).arg(letter);
         if (ShowMessageBox(question, MbButtons::RetryCancel, MbIcon::Stop, QStringLiteral("Error")) == IDRETRY)
             continue;
-        int node = 1;
-        if (NetworkCount() < 2 || m_store.GetPendingCommandCount() == 0 || !m_queue.FindNextCommand(net, node))
+        // Its stored commands count as pending too: a network never reached has none loaded yet.
+        if (NetworkCount() < 2 || m_store.GetPendingCommandCount() == 0 || !HasWork(net))
             return 0;
         if (NetQueueState[net - 1] == kNetworkStateNormal) {
             NetQueueState[net - 1] = kNetworkStateConnectError;

@@ -447,12 +447,18 @@ bool CCommLink::ReconnectAfterWriteTimeout()
     if (!m_queue.HasSuspendedEntry(net) && NetQueueState[net - 1] == kNetworkStateNoAnswer)
         NetQueueState[net - 1] = kNetworkStateNormal;
     for (;;) {
+        const bool clearedBefore = NetQueueState[net - 1] == kNetworkStateNoAnswer;
         if (Connect()) {
             NetReconnectTries[net - 1] = 0;
             SendNextCommand();
             return true;
         }
         Disconnect();
+        // The operator let the queue go at the connect's own question: it is not asked twice.
+        if (!clearedBefore && NetQueueState[net - 1] == kNetworkStateNoAnswer) {
+            NetReconnectTries[net - 1] = 0;
+            return false;
+        }
         const int current = m_queue.GetCurrentNetwork();
         if (current >= 1 && current <= kNetworkCount)
             ++NetReconnectTries[current - 1];

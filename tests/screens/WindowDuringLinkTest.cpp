@@ -6,6 +6,8 @@
 #include "common/CommandIds.h"
 #include "config/CNetworkSettingDlg.h"
 #include "database/GlobalRecordsets.h"
+#include "image/CVLMemory.h"
+#include "link/CCommLink.h"
 #include "link/CNetCommandQueue.h"
 #include "link/LinkConnection.h"
 #include "link/LinkTiming.h"
@@ -13,6 +15,7 @@
 #include "link/NetRunResults.h"
 #include "link/WireFrame.h"
 #include "linkforms/CCommControlForm.h"
+#include "linkforms/CDlgConnecting.h"
 #include "linkforms/CDlgNetworkConnection.h"
 #include "linkforms/CNewNodeWizard.h"
 #include "linkforms/CRPNetworkStatusForm.h"
@@ -20,6 +23,8 @@
 #include "linkforms/CWizardNewNode2.h"
 #include "linkforms/NodeButtons.h"
 #include "platform/ControlRegistry.h"
+#include "platform/Profile.h"
+#include "tests/app/AnnexController.h"
 #include "tests/fixtures/LinkMessageRecorder.h"
 #include "tests/fixtures/PanelLine.h"
 #include "tests/fixtures/SimulatedNetwork.h"
@@ -29,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -40,6 +46,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -408,6 +415,146 @@ TEST_F(WindowDuringLink, CancelInAnEditorHoldingASwitchShowsTheStatusPane)
     WaitPastHeldSwitches();
     EXPECT_TRUE(StatusPane() != nullptr);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// The demo's window with network B listed too: the controller "Annex" at B1,
+// on a line of its own at COM2. Nothing is wired at A4-A8.
+class WindowWithTwoNetworks : public WindowDuringLink
+{
+protected:
+    void SetUp() override
+    {
+        WindowDuringLink::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (int node = 4; node <= 8; ++node)
+            line.SetNodeMode(node, PanelLine::NodeMode::Answering);
+        lineB.WithNode(1, [](PanelSimulator& panel) { panel.SetStatusRecord(PanelSimulator::SupportedStatus()); });
+        Profile::WriteString(QStringLiteral("Ports"), QStringLiteral("COM2"), lineB.SlavePath());
+        ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 2"));
+        g_setVLNetworks.Edit();
+        g_setVLNetworks.m_Active = true;
+        g_setVLNetworks.m_NetName = QStringLiteral("Annex");
+        g_setVLNetworks.m_Password = QStringLiteral("123456");
+        g_setVLNetworks.m_ConnectUsing = 2;
+        g_setVLNetworks.Update();
+        CWFDoc& doc = *tour.Document();
+        ASSERT_TRUE(AddAnnexController(doc, g_setVLNetworks.m_NodeID));
+        CVLMemory image;
+        ASSERT_TRUE(image.LoadFile(doc.BuildPath(CWFDoc::kVestrels, "Vestrel21.dat"), 1, 21, {'0', '0', '1'}));
+        Form()->FillNetworkCombo();
+        ASSERT_EQ(Form()->NetworkCount(), 2);
+    }
+
+    QAbstractButton* FormButton(int id) const { return Form()->findChild<QAbstractButton*>(QString::number(id)); }
+    QComboBox* NetworkDropDown() const { return Form()->findChild<QComboBox*>(QString::number(CCommControlForm::IdNetwork)); }
+
+    // A2 and B1 to be reprogrammed in full: Program queues commands for both networks.
+    void ChangeBothNetworks()
+    {
+        for (int net : {1, 2}) {
+            ASSERT_TRUE(g_setVestrels.FindByAddress(net, 3 - net));
+            g_setVestrels.Edit();
+            g_setVestrels.m_Flags |= 1;
+            g_setVestrels.Update();
+        }
+        tour.Document()->SetDataToProgram(1);
+        Form()->ShowDataToProgram(1);
+    }
+
+    int QueuedFor(int net)
+    {
+        CWFDoc& doc = *tour.Document();
+        doc.FilterNetCommands(QStringLiteral("Net = %1").arg(net));
+        const int count = doc.CountQueuedCommands();
+        doc.FilterNetCommands(QString());
+        return count;
+    }
+
+    void GiveEvents(PanelLine& to, int count)
+    {
+        to.WithNode(1, [&](PanelSimulator& panel) {
+            for (int i = 0; i < count; ++i)
+                panel.AddStoredEvent(QByteArray(1, char(16)) + QByteArray(15, char(i)));
+        });
+    }
+
+    static int StoredEvents(PanelLine& of)
+    {
+        int count = 0;
+        of.WithNode(1, [&](PanelSimulator& panel) { count = panel.StoredEventCount(); });
+        return count;
+    }
+
+    PanelLine lineB{2, {1}};
+};
+
+TEST_F(WindowWithTwoNetworks, DropDownShowsTheNetworkServedAndEventlogReadsIt)
+{
+    ChangeBothNetworks();
+    FormButton(CCommControlForm::IdOnOffLine)->click();
+    ASSERT_TRUE(Form()->IsConnected());
+    FormButton(CCommControlForm::IdProgram)->click();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
+        [&] { return tour.Document()->GetPendingCommandCount() == 0 && Form()->GetSelectedNetwork() == 2 && Form()->IsConnected(); },
+        kDialogBoundMs));
+    EXPECT_EQ(NetworkDropDown()->currentData().toInt(), 2);
+    EXPECT_EQ(NetworkDropDown()->currentText(), "[B] Annex");
+
+    GiveEvents(line, 5);
+    GiveEvents(lineB, 5);
+    FormButton(CCommControlForm::IdEventlog)->click();
+    EXPECT_EQ(StoredEvents(lineB), 0) << "the log of the network shown is read";
+    EXPECT_EQ(StoredEvents(line), 5);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// Network B's panels silent: the operator's Cancel on the error box ends the
+// attempts at B, and the second time brings the question whether to clear
+// B's queue. One Connecting dialog at a time, and the window stays usable.
+// Each button is pressed from the event loop, as the operator's click is.
+TEST_F(WindowWithTwoNetworks, CancelEndsTheAttemptsAtASilentNetwork)
+{
+    lineB.SetDead(true);
+    ChangeBothNetworks();
+    int open = 0;
+    int mostOpen = 0;
+    QObject::connect(Form(), &CCommControlForm::dialogOpened, Form(), [&](QWidget* dialog) {
+        if (!qobject_cast<CDlgConnecting*>(dialog))
+            return;
+        mostOpen = std::max(mostOpen, ++open);
+        QObject::connect(dialog, &QObject::destroyed, [&] { --open; });
+    });
+    const auto press = [&](int id, const std::function<bool()>& until) {
+        QTimer::singleShot(0, FormButton(id), &QAbstractButton::click);
+        return LinkMessageRecorder::WaitUntil(until, kDialogBoundMs);
+    };
+    const QString refused = QStringLiteral("An error has occurred while connecting to network B.");
+    boxes.Answer(IDCANCEL);
+    ASSERT_TRUE(press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
+    ASSERT_TRUE(press(CCommControlForm::IdProgram, [&] {
+        return boxes.Texts().contains(refused) && !Form()->IsConnected() && !Form()->Link()->IsConnecting();
+    }));
+    const qsizetype requestsToB = lineB.TrafficLog().size();
+    // Long enough for another attempt to have begun.
+    LinkMessageRecorder::WaitUntil([] { return false; }, 1000);
+    EXPECT_EQ(lineB.TrafficLog().size(), requestsToB) << "no attempt after the Cancel";
+    EXPECT_EQ(boxes.Texts(), QStringList{refused});
+    EXPECT_EQ(QueuedFor(1), 0) << "A's change went before";
+    EXPECT_EQ(NetworkDropDown()->currentData().toInt(), 2);
+
+    boxes.Answer(IDCANCEL);
+    boxes.Answer(IDYES);
+    ASSERT_TRUE(press(CCommControlForm::IdOnOffLine, [&] { return boxes.Texts().size() == 3 && !Form()->Link()->IsConnecting(); }))
+        << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(boxes.Texts()[1], refused);
+    EXPECT_TRUE(boxes.Texts()[2].startsWith("Wardenfold will now clear the command queue.")) << boxes.Texts()[2].toStdString();
+    ScreenTour::Settle();
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(open, 0);
+    EXPECT_FALSE(Form()->IsConnected());
+    EXPECT_TRUE(FormButton(CCommControlForm::IdOnOffLine)->isEnabled());
+    EXPECT_EQ(QueuedFor(2), 0) << "the operator let B's queue go";
 }
 
 } // namespace
