@@ -3,6 +3,8 @@
 #include "app/AppObjects.h"
 #include "app/CWFDoc.h"
 #include "app/TaskState.h"
+#include "common/ICommControlForm.h"
+#include "common/ProgramObjects.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -51,8 +53,18 @@ void CTaskStepDriver::DriveUpdateOrSetTime(QObject* mainWindow, int& lastStep, u
         Post(TaskStepProgram, Msg::TaskStepProgram);
     else if (TaskStepProgram == kStepDone && TaskStepSend == kStepNotStarted)
         Post(TaskStepSend, Msg::TaskStepSend);
-    else if (TaskStepProgram == kStepDone && TaskStepSend == kStepDone && lastStep == kStepNotStarted)
-        Post(lastStep, lastMessage);
+    else if (TaskStepProgram == kStepDone && TaskStepSend == kStepDone && lastStep == kStepNotStarted) {
+        // Programming deferred behind what only the networks this run gave up
+        // still hold goes now: the reachable networks' changes must not wait
+        // on a line that is down.
+        const ICommControlForm* form = GetCommControlForm();
+        if (ProgramDeferred && form && !form->PendingHoldsProgrammingBack()) {
+            ProgramDeferred = 0;
+            Post(TaskStepProgram, Msg::TaskStepProgram);
+        } else {
+            Post(lastStep, lastMessage);
+        }
+    }
     else if (TaskStepProgram == kStepDone && TaskStepSend == kStepDone && lastStep == kStepDone)
         EndUpdateOrSetTime(mainWindow);
 }

@@ -23,6 +23,8 @@ public:
     // priority access; or stop and close the main window.
     virtual void RequestPriorityAccess() {}
     virtual void RequestStopAndClose() {}
+    // Whether the queued commands make programming wait until they are sent.
+    virtual bool PendingHoldsProgrammingBack() const { return true; }
     // Empties the network queue and the stored commands; false when something failed.
     virtual bool ClearQueue() { return false; }
 };

@@ -106,6 +106,8 @@ public:
     void GiveUp(int net);
     // The network's stored commands.
     int QueuedCommandsOf(int net);
+    // Stored commands of the networks given up.
+    int GivenUpCommands();
     // Connects the queue's current network, or the next one with work when
     // its queue was cleared; on failure the give-up message when due. 1 when connected.
     int ReconnectCurrentNetwork();
@@ -187,8 +189,6 @@ private:
     void FinishQueue();
     bool FindAnyNetworkWithWork(int current, int& next);
     bool HasWork(int net);
-    // Stored commands of the networks given up.
-    int GivenUpCommands();
     bool IsNetworkQueued(int net) const;
     bool Quiet() const;
     void EndQuiet();

@@ -66,6 +66,7 @@ public:
     void RefreshAfterOpen() override;
     bool HasNetwork(int net) const override;
     bool ClearQueue() override;
+    bool PendingHoldsProgrammingBack() const override;
     int GetSelectedNetwork() const override;
     void RequestPriorityAccess() override;
     void RequestStopAndClose() override;

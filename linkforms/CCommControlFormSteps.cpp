@@ -38,6 +38,17 @@ bool CCommControlForm::IsScheduledProgramOrTime() const
     return mode == TaskMode::Update || mode == TaskMode::SetTime;
 }
 
+bool CCommControlForm::PendingHoldsProgrammingBack() const
+{
+    const CWFDoc* doc = GetInstallationDoc();
+    if (!m_link || !doc)
+        return true;
+    const int pending = doc->GetPendingCommandCount();
+    // An unattended run has given up the networks it could not reach; what
+    // they keep for the next run holds no other network's changes back.
+    return pending != 0 && !(IsScheduledProgramOrTime() && pending == m_link->GivenUpCommands());
+}
+
 void CCommControlForm::OnProgram()
 {
     if (!m_link || !Document())
@@ -48,7 +59,7 @@ void CCommControlForm::OnProgram()
             Disconnect();
     } else if (!m_dataShown && !m_simpleMode) {
         // Nothing to program.
-    } else if (m_doc->GetPendingCommandCount() == 0) {
+    } else if (!PendingHoldsProgrammingBack()) {
         SetErrorText(QString(kErrorLineBlanksAtProgram, QLatin1Char(' ')));
         NakCount = 0;
         ShowNakCount(0);

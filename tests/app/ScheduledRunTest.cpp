@@ -801,12 +801,12 @@ protected:
         return rows;
     }
 
-    // A2 and B1 to be reprogrammed in full, and an empty event log.
-    void ChangeBothNetworks()
+    // A2 of network 1 and B1 of network 2 to be reprogrammed in full, and an empty event log.
+    void ChangeNetworks(std::initializer_list<int> nets = {1, 2})
     {
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
         g_setEventLog.DeleteAll();
-        for (int net : {1, 2}) {
+        for (int net : nets) {
             ASSERT_TRUE(g_setVestrels.FindByAddress(net, 3 - net));
             g_setVestrels.Edit();
             g_setVestrels.m_Flags |= 1;
@@ -841,7 +841,7 @@ TEST_F(SeveralNetworksRun, EveryNetworkIsProgrammedReadAndTimedInOneRun)
     m_doc.OnCloseDocument();
 
     // A change to both networks, then their clocks set.
-    ChangeBothNetworks();
+    ChangeNetworks();
     ASSERT_EQ(RunProgram("\\T"), 0) << LastRunLog().toStdString();
     EXPECT_TRUE(LastRunLog().contains("\r\nNet A time set.\r\nNet B time set.")) << LastRunLog().toStdString();
     for (PanelLine* each : {&line, &lineB}) {
@@ -878,7 +878,7 @@ TEST_F(SeveralNetworksRun, UnreachableNetworkFailsWithItsReasonAndHoldsNoOtherBa
         SCOPED_TRACE(c.fault);
         const int other = 3 - c.net;
         const QString failed = QStringLiteral("Net %1 failed.").arg(QChar('A' + c.net - 1));
-        ChangeBothNetworks();
+        ChangeNetworks();
         GiveEventsTo(other);
         c.breakLine(true);
         ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
@@ -891,6 +891,23 @@ TEST_F(SeveralNetworksRun, UnreachableNetworkFailsWithItsReasonAndHoldsNoOtherBa
         ExpectNetworkServed(other);
         EXPECT_GT(QueuedFor(c.net), 0) << "kept for the next run";
         EXPECT_LE(ConnectFailedRows(c.net), 3);
+        m_doc.OnCloseDocument();
+
+        // A change to the other network made while this one is still down
+        // reaches it all the same, behind what this one keeps.
+        ChangeNetworks({other});
+        const int changedNode = 3 - other;
+        int writesBefore = 0;
+        LineOf(other).WithNode(changedNode, [&](PanelSimulator& panel) { writesBefore = panel.WritesApplied(); });
+        c.breakLine(true);
+        ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+        c.breakLine(false);
+        LineOf(other).WithNode(changedNode, [&](PanelSimulator& panel) {
+            EXPECT_GT(panel.WritesApplied(), writesBefore) << "the change made while the other network was down";
+        });
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ExpectNetworkProgrammed(other);
+        EXPECT_GT(QueuedFor(c.net), 0) << "still kept for the next run";
         m_doc.OnCloseDocument();
 
         ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
