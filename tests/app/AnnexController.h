@@ -2,6 +2,7 @@
 
 #include "app/CWFDoc.h"
 #include "database/GlobalRecordsets.h"
+#include "platform/Profile.h"
 
 #include <cstdint>
 
@@ -22,4 +23,20 @@ inline bool AddAnnexController(CWFDoc& doc, std::int32_t networkRow)
         return false;
     doc.m_netQueue.AddNode(g_setVestrels);
     return true;
+}
+
+// Network B made active as "Annex", on COM2 at the device path given; its
+// row, or 0 when the row is missing.
+inline std::int32_t ActivateAnnexNetwork(const QString& device)
+{
+    Profile::WriteString(QStringLiteral("Ports"), QStringLiteral("COM2"), device);
+    if (!g_setVLNetworks.FindFirst("Net = 2"))
+        return 0;
+    g_setVLNetworks.Edit();
+    g_setVLNetworks.m_Active = true;
+    g_setVLNetworks.m_NetName = QStringLiteral("Annex");
+    g_setVLNetworks.m_Password = QStringLiteral("123456");
+    g_setVLNetworks.m_ConnectUsing = 2;
+    g_setVLNetworks.Update();
+    return g_setVLNetworks.m_NodeID;
 }

@@ -14,6 +14,7 @@
 #include "platform/DurableFiles.h"
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
+#include "tests/app/AnnexController.h"
 #include "tests/app/PanelBanks.h"
 #include "tests/app/ProgrammingRunFixture.h"
 #include "tests/fixtures/PanelLine.h"
@@ -697,18 +698,11 @@ protected:
             WirePanel(line, node);
         for (int node : {1, 2})
             lineB.WithNode(node, [](PanelSimulator& panel) { panel.SetStatusRecord(PanelSimulator::SupportedStatus()); });
-        Profile::WriteString(QStringLiteral("Ports"), QStringLiteral("COM2"), lineB.SlavePath());
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
         ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 1"));
         const std::int32_t networkA = g_setVLNetworks.m_NodeID;
-        ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 2"));
-        g_setVLNetworks.Edit();
-        g_setVLNetworks.m_Active = true;
-        g_setVLNetworks.m_NetName = QStringLiteral("Annex");
-        g_setVLNetworks.m_Password = QStringLiteral("123456");
-        g_setVLNetworks.m_ConnectUsing = 2;
-        g_setVLNetworks.Update();
-        const std::int32_t networkB = g_setVLNetworks.m_NodeID;
+        const std::int32_t networkB = ActivateAnnexNetwork(lineB.SlavePath());
+        ASSERT_NE(networkB, 0);
         for (int node = 4; node <= 8; ++node)
             AddController(1, node, networkA);
         for (int node : {1, 2})

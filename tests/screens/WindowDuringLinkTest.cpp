@@ -155,6 +155,28 @@ protected:
         ScreenTour::Settle();
     }
 
+    // The settings editor, opened once the connect's pass is over.
+    void OpenTheSettingsEditorAfterThePass(QPointer<CNetworkSettingDlg>& editor)
+    {
+        ConnectIntoThePass();
+        ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return PassIsOver(); }));
+        tour.Command(CommandId::GlobalSettings);
+        ScreenTour::Settle();
+        editor = qobject_cast<CNetworkSettingDlg*>(RightView());
+        ASSERT_TRUE(editor);
+    }
+
+    // A2 falls silent; returns once the link has reconnected and any switch
+    // it asked for has been tried.
+    void SilenceA2UntilTheReconnect()
+    {
+        const int logins = Logins();
+        line.SetNodeMode(2, PanelLine::NodeMode::Silent);
+        ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return Logins() > logins && Form()->IsConnected(); }))
+            << "the reconnect after A2 fell silent";
+        WaitPastHeldSwitches();
+    }
+
     // Types into a field as the operator does, key by key.
     static void Type(QWidget* field, const QString& text)
     {
@@ -361,22 +383,14 @@ TEST_F(WindowDuringLink, AViewChosenAfterASwitchWasHeldStays)
 // applies the name; the status pane follows.
 TEST_F(WindowDuringLink, NameTypedInTheSettingsEditorSurvivesAControllerFallingSilent)
 {
-    ConnectIntoThePass();
-    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return PassIsOver(); }));
-    tour.Command(CommandId::GlobalSettings);
-    ScreenTour::Settle();
-    QPointer<CNetworkSettingDlg> editor = qobject_cast<CNetworkSettingDlg*>(RightView());
-    ASSERT_TRUE(editor);
+    QPointer<CNetworkSettingDlg> editor;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSettingsEditorAfterThePass(editor));
     QLineEdit* name = editor->Tabs()->currentWidget()->findChild<QLineEdit*>();
     ASSERT_TRUE(name);
     name->clear();
     Type(name, "Night shift");
     ASSERT_EQ(name->text(), "Night shift");
-    const int logins = Logins();
-    line.SetNodeMode(2, PanelLine::NodeMode::Silent);
-    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return Logins() > logins && Form()->IsConnected(); }))
-        << "the reconnect after A2 fell silent";
-    WaitPastHeldSwitches();
+    ASSERT_NO_FATAL_FAILURE(SilenceA2UntilTheReconnect());
     ASSERT_EQ(RightView(), editor.data()) << "the editor the operator is typing in stays";
     EXPECT_EQ(name->text(), "Night shift");
 
@@ -397,17 +411,10 @@ TEST_F(WindowDuringLink, NameTypedInTheSettingsEditorSurvivesAControllerFallingS
 // Cancel returns to, and the editor's typing is dropped as Cancel drops it.
 TEST_F(WindowDuringLink, CancelInAnEditorHoldingASwitchShowsTheStatusPane)
 {
-    ConnectIntoThePass();
-    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return PassIsOver(); }));
-    tour.Command(CommandId::GlobalSettings);
-    ScreenTour::Settle();
-    QPointer<CNetworkSettingDlg> editor = qobject_cast<CNetworkSettingDlg*>(RightView());
-    ASSERT_TRUE(editor);
+    QPointer<CNetworkSettingDlg> editor;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSettingsEditorAfterThePass(editor));
     Type(editor->Tabs()->currentWidget()->findChild<QLineEdit*>(), "X");
-    const int logins = Logins();
-    line.SetNodeMode(2, PanelLine::NodeMode::Silent);
-    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return Logins() > logins && Form()->IsConnected(); }));
-    WaitPastHeldSwitches();
+    ASSERT_NO_FATAL_FAILURE(SilenceA2UntilTheReconnect());
     ASSERT_EQ(RightView(), editor.data());
     editor->CancelButton()->click();
     ScreenTour::Settle();
@@ -430,16 +437,10 @@ protected:
         for (int node = 4; node <= 8; ++node)
             line.SetNodeMode(node, PanelLine::NodeMode::Answering);
         lineB.WithNode(1, [](PanelSimulator& panel) { panel.SetStatusRecord(PanelSimulator::SupportedStatus()); });
-        Profile::WriteString(QStringLiteral("Ports"), QStringLiteral("COM2"), lineB.SlavePath());
-        ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 2"));
-        g_setVLNetworks.Edit();
-        g_setVLNetworks.m_Active = true;
-        g_setVLNetworks.m_NetName = QStringLiteral("Annex");
-        g_setVLNetworks.m_Password = QStringLiteral("123456");
-        g_setVLNetworks.m_ConnectUsing = 2;
-        g_setVLNetworks.Update();
+        const std::int32_t annex = ActivateAnnexNetwork(lineB.SlavePath());
+        ASSERT_NE(annex, 0);
         CWFDoc& doc = *tour.Document();
-        ASSERT_TRUE(AddAnnexController(doc, g_setVLNetworks.m_NodeID));
+        ASSERT_TRUE(AddAnnexController(doc, annex));
         CVLMemory image;
         ASSERT_TRUE(image.LoadFile(doc.BuildPath(CWFDoc::kVestrels, "Vestrel21.dat"), 1, 21, {'0', '0', '1'}));
         Form()->FillNetworkCombo();
