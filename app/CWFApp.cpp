@@ -655,12 +655,7 @@ void CWFApp::PromiseNewTime(const std::vector<NetworkOffset>& networks)
         std::vector<int> owed;
         for (const NetworkOffset& network : networks)
             owed.push_back(network.net);
-        // Kept in the installation file before the notice promises it, so
-        // that neither a close nor a crash before the next connect loses it.
-        const QString& file = m_doc->GetPathName();
-        if (!file.isEmpty() && !PendingTimeSetting::Owe(file, owed))
-            ShowMessageBox(QStringLiteral("Error writing installation settings to file: %1").arg(file));
-        m_doc->m_pendingTimeSetting.Queue(m_doc->m_netQueue, file, owed);
+        m_doc->OweNewTime(owed);
     }
     if (ICommControlForm* form = GetCommControlForm())
         form->ServiceQueue();

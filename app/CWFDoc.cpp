@@ -291,13 +291,27 @@ PrivateProfile::Entry CWFDoc::DataToProgramEntry() const
     return {kSettingsSection, kDataToProgramKey, FlagText(m_bDataToProgram)};
 }
 
+void CWFDoc::OweNewTime(const std::vector<int>& networks)
+{
+    // Kept in the installation file before the notice promises it, so that
+    // neither a close nor a crash before the next connect loses it.
+    if (!m_strPathName.isEmpty() && !PendingTimeSetting::Owe(m_strPathName, networks))
+        ShowInstallationFileWriteError();
+    m_pendingTimeSetting.Queue(m_netQueue, m_strPathName, networks);
+}
+
+void CWFDoc::ShowInstallationFileWriteError() const
+{
+    ShowMessageBox(QStringLiteral("Error writing installation settings to file: %1").arg(m_strPathName));
+}
+
 bool CWFDoc::WriteInstallationKeys(const std::vector<PrivateProfile::Entry>& entries)
 {
     if (PrivateProfile::WriteStrings(entries, m_strPathName)) {
         m_dataToProgramInFile = m_bDataToProgram ? 1 : 0;
         return true;
     }
-    ShowMessageBox(QStringLiteral("Error writing installation settings to file: %1").arg(m_strPathName));
+    ShowInstallationFileWriteError();
     NoteTaskFailure();
     return false;
 }

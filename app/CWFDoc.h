@@ -262,8 +262,6 @@ public:
     QString m_strInstallationName;
     CSetNetCommands m_netCommandsSet;
     CNetCommandQueue m_netQueue;
-    // The time still owed to networks after a daylight-saving change.
-    PendingTimeSetting m_pendingTimeSetting;
     std::array<QString, kUserTypeLabels> m_userTypeLabels;
     int m_bInstallationOpen = 0;
     QString m_strEventLogLabel;
@@ -286,8 +284,13 @@ public:
     // Deletes the queued rows of these command files in one transaction.
     void RemoveCommandRows(const QStringList& fileNames);
 
+    // The networks are owed the new time after a daylight-saving change:
+    // kept in the installation file until each has it, and queued.
+    void OweNewTime(const std::vector<int>& networks);
+
 private:
     void ReadInstallationFile();
+    void ShowInstallationFileWriteError() const;
     // Every key, written alike as the installation opens and as it closes;
     // false, shown, when the file could not be written.
     bool WriteInstallationFile(bool closed);
@@ -331,5 +334,7 @@ private:
     // A controller's image was held back by the programming run.
     bool m_imageHeldBack = false;
     QString m_strPathName;
+    // The time still owed to networks after a daylight-saving change.
+    PendingTimeSetting m_pendingTimeSetting;
     std::vector<IDocumentView*> m_views;
 };

@@ -911,6 +911,31 @@ TEST_F(SeveralNetworksRun, UnreachableNetworkFailsWithItsReasonAndHoldsNoOtherBa
     }
 }
 
+// The time promised to both networks after a daylight-saving change: the
+// network reached has it and is owed nothing more, the one that is down is
+// still owed it and has it at the next run.
+TEST_F(SeveralNetworksRun, OwedTimeIsSettledNetworkByNetwork)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    const auto hasTime = [&](int net) {
+        bool set = false;
+        LineOf(net).WithNode(1, [&](PanelSimulator& panel) { set = panel.LastTimeSetting().size() == 7; });
+        return set;
+    };
+    ASSERT_FALSE(hasTime(1) || hasTime(2));
+    ASSERT_TRUE(PendingTimeSetting::Owe(m_path, {1, 2}));
+    lineB.SetDead(true);
+    ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+    lineB.SetDead(false);
+    EXPECT_TRUE(hasTime(1));
+    EXPECT_FALSE(hasTime(2));
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{2});
+
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    EXPECT_TRUE(hasTime(2));
+    EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
+}
+
 // Network B on a dial-up modem whose calls are not answered: B fails with
 // the modem's answer as its reason, after the two cycles of redials.
 TEST_F(SeveralNetworksRun, UnansweredCallFailsTheNetworkWithTheModemsAnswer)
