@@ -25,7 +25,8 @@
 #include <map>
 
 // Each operation is run in a child process whose N-th write, sync or rename
-// below the test's folder fails, as a failing or full disk would make it.
+// below the test's folder fails, as a failing or full disk would make it; or,
+// walking its reads, whose N-th open for reading or N-th read fails.
 // Whatever N is, the operation either reports its failure (a message in the
 // task log, its failed result line, a failing exit code) or succeeds
 // wholly; the databases stay sound, the queue's rows and files match, every
@@ -84,6 +85,7 @@ protected:
         environment.insert("WARDIX_FAULT_SPARE", QFileInfo(m_env.Root()).canonicalFilePath() + "/home/TaskSchedulerLog.txt");
         environment.insert("WARDIX_FAULT_AT", QString::number(failAt));
         environment.insert("WARDIX_FAULT_ERRNO", code);
+        environment.insert("WARDIX_FAULT_KIND", m_kind);
         if (qstrcmp(code, "KILL") == 0)
             environment.insert("WARDIX_FAULT_KILL", "1");
         environment.insert("WARDIX_FAULT_COUNT", m_scratch.filePath("count"));
@@ -322,7 +324,8 @@ protected:
         QStringList unsoundAt;
         const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
         for (std::size_t i = 0; i < walk.size(); ++i) {
-            const char* code = i % 2 ? "ENOSPC" : "EIO";
+            // A full disk fails writes only.
+            const char* code = i % 2 && m_kind == "write" ? "ENOSPC" : "EIO";
             const int partsBefore = result.total_part_count();
             RestorePristine();
             const Outcome faulted = Run(arguments, walk[i], code);
@@ -369,6 +372,9 @@ protected:
             ADD_FAILURE() << "calls whose fault was not met soundly:\n" << unsoundAt.join('\n').toStdString();
     }
 
+    // The calls the walk fails: "write" (writes, syncs and renames), "open"
+    // (opens for reading) or "read".
+    QString m_kind = "write";
     TestEnvironment m_env;
     QTemporaryDir m_pristine;
     QTemporaryDir m_scratch;

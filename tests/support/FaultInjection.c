@@ -1,7 +1,12 @@
 // Preloaded into a test's child process: counts the writes, syncs and renames
 // it makes on files below a folder, and makes one of them fail, as a failing
-// or full disk would.
+// or full disk would; or counts its opens for reading, or its reads, and
+// makes one of those fail, as a failing disk, a changed permission or a lost
+// network share would.
 //
+//   WARDIX_FAULT_KIND   "write" (default): writes, syncs and renames count;
+//                       "open": opens of files for reading (read-only or
+//                       read-write, folders not) count; "read": reads count
 //   WARDIX_FAULT_ROOT   only calls on paths below this folder count
 //   WARDIX_FAULT_SPARE  one path below it whose calls never count (the task log)
 //   WARDIX_FAULT_MATCH  if set, only calls on paths holding this text count
@@ -16,6 +21,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdarg.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdatomic.h>
@@ -27,7 +33,10 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+enum FaultKind { kWrites, kOpens, kReads };
+
 static atomic_long g_calls;
+static enum FaultKind g_kind = kWrites;
 static long g_failAt;
 static int g_errno = EIO;
 static int g_kill;
@@ -53,6 +62,11 @@ __attribute__((constructor)) static void FaultSetUp(void)
     if (code && strcmp(code, "ENOSPC") == 0)
         g_errno = ENOSPC;
     g_kill = getenv("WARDIX_FAULT_KILL") != NULL;
+    const char* kind = getenv("WARDIX_FAULT_KIND");
+    if (kind && strcmp(kind, "open") == 0)
+        g_kind = kOpens;
+    else if (kind && strcmp(kind, "read") == 0)
+        g_kind = kReads;
     g_ready = 1;
 }
 
@@ -130,83 +144,164 @@ static int FailsNow(const char* kind, const char* path)
     return 1;
 }
 
-#define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+// Looked up once: reads are many.
+#define REAL(name)                                                                                                    \
+    ({                                                                                                                \
+        static __typeof__(&name) real_;                                                                               \
+        if (!real_)                                                                                                   \
+            real_ = (__typeof__(&name))dlsym(RTLD_NEXT, #name);                                                       \
+        real_;                                                                                                        \
+    })
 
-#define FD_CALL(kind, fd, failed, call)                                                                               \
+// The call counts only when the walk is over its kind of call; the kind is
+// checked first, so the calls of another kind cost nothing more.
+#define FD_CALL(callKind, kind, fd, failed, call)                                                                     \
     do {                                                                                                              \
         char path_[PATH_MAX];                                                                                         \
-        if (FdCounts(fd, path_, sizeof path_) && FailsNow(kind, path_))                                              \
+        if (g_kind == callKind && FdCounts(fd, path_, sizeof path_) && FailsNow(kind, path_))                       \
             return failed;                                                                                            \
         return call;                                                                                                  \
     } while (0)
 
 ssize_t write(int fd, const void* buffer, size_t count)
 {
-    FD_CALL("write", fd, -1, REAL(write)(fd, buffer, count));
+    FD_CALL(kWrites, "write", fd, -1, REAL(write)(fd, buffer, count));
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
 {
-    FD_CALL("write", fd, -1, REAL(pwrite)(fd, buffer, count, offset));
+    FD_CALL(kWrites, "write", fd, -1, REAL(pwrite)(fd, buffer, count, offset));
 }
 
 ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset)
 {
-    FD_CALL("write", fd, -1, REAL(pwrite64)(fd, buffer, count, offset));
+    FD_CALL(kWrites, "write", fd, -1, REAL(pwrite64)(fd, buffer, count, offset));
 }
 
 ssize_t writev(int fd, const struct iovec* vectors, int count)
 {
-    FD_CALL("write", fd, -1, REAL(writev)(fd, vectors, count));
+    FD_CALL(kWrites, "write", fd, -1, REAL(writev)(fd, vectors, count));
 }
 
 ssize_t sendfile(int out, int in, off_t* offset, size_t count)
 {
-    FD_CALL("write", out, -1, REAL(sendfile)(out, in, offset, count));
+    FD_CALL(kWrites, "write", out, -1, REAL(sendfile)(out, in, offset, count));
 }
 
 ssize_t sendfile64(int out, int in, off64_t* offset, size_t count)
 {
-    FD_CALL("write", out, -1, REAL(sendfile64)(out, in, offset, count));
+    FD_CALL(kWrites, "write", out, -1, REAL(sendfile64)(out, in, offset, count));
 }
 
 ssize_t copy_file_range(int in, off64_t* inOffset, int out, off64_t* outOffset, size_t count, unsigned flags)
 {
-    FD_CALL("write", out, -1, REAL(copy_file_range)(in, inOffset, out, outOffset, count, flags));
+    FD_CALL(kWrites, "write", out, -1, REAL(copy_file_range)(in, inOffset, out, outOffset, count, flags));
 }
 
 int fsync(int fd)
 {
-    FD_CALL("fsync", fd, -1, REAL(fsync)(fd));
+    FD_CALL(kWrites, "fsync", fd, -1, REAL(fsync)(fd));
 }
 
 int fdatasync(int fd)
 {
-    FD_CALL("fdatasync", fd, -1, REAL(fdatasync)(fd));
+    FD_CALL(kWrites, "fdatasync", fd, -1, REAL(fdatasync)(fd));
 }
 
 int syncfs(int fd)
 {
-    FD_CALL("syncfs", fd, -1, REAL(syncfs)(fd));
+    FD_CALL(kWrites, "syncfs", fd, -1, REAL(syncfs)(fd));
 }
 
 int rename(const char* from, const char* to)
 {
-    if (PathCounts(to) && FailsNow("rename", to))
+    if (g_kind == kWrites && PathCounts(to) && FailsNow("rename", to))
         return -1;
     return REAL(rename)(from, to);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to)
 {
-    if (toDir == AT_FDCWD && PathCounts(to) && FailsNow("rename", to))
+    if (g_kind == kWrites && toDir == AT_FDCWD && PathCounts(to) && FailsNow("rename", to))
         return -1;
     return REAL(renameat)(fromDir, from, toDir, to);
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
 {
-    if (toDir == AT_FDCWD && PathCounts(to) && FailsNow("rename", to))
+    if (g_kind == kWrites && toDir == AT_FDCWD && PathCounts(to) && FailsNow("rename", to))
         return -1;
     return REAL(renameat2)(fromDir, from, toDir, to, flags);
+}
+
+ssize_t read(int fd, void* buffer, size_t count)
+{
+    FD_CALL(kReads, "read", fd, -1, REAL(read)(fd, buffer, count));
+}
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset)
+{
+    FD_CALL(kReads, "read", fd, -1, REAL(pread)(fd, buffer, count, offset));
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset)
+{
+    FD_CALL(kReads, "read", fd, -1, REAL(pread64)(fd, buffer, count, offset));
+}
+
+ssize_t readv(int fd, const struct iovec* vectors, int count)
+{
+    FD_CALL(kReads, "read", fd, -1, REAL(readv)(fd, vectors, count));
+}
+
+// A path relative to a folder other than the current one is taken from that
+// folder's descriptor.
+static int OpenCounts(int dir, const char* path, int flags)
+{
+    if (g_kind != kOpens || !g_ready || !path || (flags & O_ACCMODE) == O_WRONLY || (flags & O_DIRECTORY))
+        return 0;
+    if (path[0] == '/' || dir == AT_FDCWD)
+        return PathCounts(path) && FailsNow("open", path);
+    char folder[PATH_MAX];
+    if (!FdCounts(dir, folder, sizeof folder))
+        return 0;
+    char absolute[2 * PATH_MAX];
+    snprintf(absolute, sizeof absolute, "%s/%s", folder, path);
+    return FailsNow("open", absolute);
+}
+
+static mode_t ModeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+}
+
+#define OPEN_CALL(name, dir, path, flags, ...)                                                                        \
+    do {                                                                                                              \
+        va_list arguments;                                                                                            \
+        va_start(arguments, flags);                                                                                   \
+        const mode_t mode = ModeOf(flags, arguments);                                                                 \
+        va_end(arguments);                                                                                            \
+        if (OpenCounts(dir, path, flags))                                                                             \
+            return -1;                                                                                                \
+        return REAL(name)(__VA_ARGS__, mode);                                                                         \
+    } while (0)
+
+int open(const char* path, int flags, ...)
+{
+    OPEN_CALL(open, AT_FDCWD, path, flags, path, flags);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    OPEN_CALL(open64, AT_FDCWD, path, flags, path, flags);
+}
+
+int openat(int dir, const char* path, int flags, ...)
+{
+    OPEN_CALL(openat, dir, path, flags, dir, path, flags);
+}
+
+int openat64(int dir, const char* path, int flags, ...)
+{
+    OPEN_CALL(openat64, dir, path, flags, dir, path, flags);
 }
