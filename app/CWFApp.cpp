@@ -604,7 +604,8 @@ int CWFApp::ExitInstance()
         NoteTaskFailure();
     if (logged)
         TaskSchedulerLog::Append(taskLog, TaskSchedulerLog::ResultLines(mode, netResults, TaskBackupResult, reasons,
-                                                                        TaskRunFailed != 0, notes));
+                                                                        TaskRunFailed != 0, notes,
+                                                                        TaskRunFailureReason()));
     if (mode != TaskMode::None)
         TaskSchedulerLog::Append(taskLog, TaskSchedulerLog::EndLine(mode, Clock::Current().NowLocal(),
                                                                      m_taskInstallationName));

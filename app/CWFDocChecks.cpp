@@ -2,11 +2,13 @@
 
 #include "app/CWFApp.h"
 #include "app/RunState.h"
+#include "app/TaskState.h"
 #include "app/DatabaseCompaction.h"
 #include "database/DatabaseErrors.h"
 #include "database/DatabaseFiles.h"
 #include "database/GlobalRecordsets.h"
 #include "platform/Archive.h"
+#include "platform/DamagedDatabase.h"
 #include "platform/Database.h"
 #include "platform/DatabaseException.h"
 #include "platform/DurableFiles.h"
@@ -85,6 +87,22 @@ bool CopyTemplateFile(const QString& source, const QString& target, const QStrin
     else
         ShowMessageBox(QString::fromLatin1(texts.otherFormat).arg(shownDestination));
     return false;
+}
+
+// Whether the file that failed to open is one to replace: a database of
+// another layout, or bytes that are surely no sound database. A file that is
+// locked, or whose read failed, is left for the operator.
+bool IsForeignOrDamaged(const DatabaseException& error, const QString& path)
+{
+    switch (error.ErrorCode()) {
+    case JetError::TableNotFound:
+    case JetError::FieldMissing:
+        return true;
+    case JetError::NotADatabase:
+        return IsDamagedDatabaseFile(path);
+    default:
+        return false;
+    }
 }
 
 // Whether the file holds the network table in a layout older than today's.
@@ -182,10 +200,7 @@ bool CWFDoc::CheckFloorNamesDatabase()
         return true;
     } catch (const DatabaseException& error) {
         g_setFloorNames.Close();
-        // Only a file that is not a floor-names database is replaced; a
-        // locked or otherwise failing one is left for the operator.
-        const int code = error.ErrorCode();
-        if (code != JetError::NotADatabase && code != JetError::TableNotFound && code != JetError::FieldMissing) {
+        if (!IsForeignOrDamaged(error, path)) {
             ShowDatabaseError(error);
             SkipProfileSave = 1;
             return false;
@@ -194,6 +209,8 @@ bool CWFDoc::CheckFloorNamesDatabase()
             SkipProfileSave = 1;
             return false;
         }
+        // The run goes on with an empty table: it does not pass as if it had its own.
+        NoteTaskFailure({}, QStringLiteral("The damaged %1 was replaced by an empty table.").arg(kFloorNamesFile));
         return true;
     }
 }
@@ -209,7 +226,7 @@ bool CWFDoc::RestoreFloorNamesDatabase()
     if (!CopyTemplateFile(BuildPath(kNewInstallation, QStringLiteral("Database/") + kFloorNamesFile), destination,
                           destination, kFloorNamesCopyTexts))
         return false;
-    ShowMessageBox(QStringLiteral("%1 could not be read and was replaced by an empty floor-names table.\n\nThe old file was kept as %2.")
+    ShowMessageBox(QStringLiteral("%1 is damaged and was replaced by an empty floor-names table.\n\nThe old file was kept as %2.")
                        .arg(kFloorNamesFile, kept),
                    MbButtons::Ok, MbIcon::Exclamation);
     return true;

@@ -24,7 +24,8 @@ QByteArray ToFileText(QString text)
 }
 
 QString NetworkLines(const std::array<int, kTaskNetworkCount>& results, const NetReasonLines& reasons,
-                     bool runFailed, const NetReasonLines& notes, const char* passed, const char* failed)
+                     bool runFailed, const QString& runReason, const NetReasonLines& notes, const char* passed,
+                     const char* failed)
 {
     QString text;
     for (int net = 0; net < kTaskNetworkCount; ++net) {
@@ -36,7 +37,7 @@ QString NetworkLines(const std::array<int, kTaskNetworkCount>& results, const Ne
             text += QString::fromLatin1(passed).arg(letter);
         } else if (results[net] == kTaskNetPassed || results[net] == kTaskNetFailed) {
             const QString reason = results[net] == kTaskNetPassed
-                                       ? QString::fromLatin1(kRunFailedReason)
+                                       ? (runReason.isEmpty() ? QString::fromLatin1(kRunFailedReason) : runReason)
                                        : TaskLogMessageBoxes::AsLogLine(reasons[static_cast<std::size_t>(net)]);
             if (!reason.isEmpty())
                 text += QLatin1Char('\n') + reason;
@@ -62,13 +63,15 @@ QString StartLine(TaskMode mode, const QDateTime& now, const QString& installati
 }
 
 QString ResultLines(TaskMode mode, const std::array<int, kTaskNetworkCount>& netResults, int backupResult,
-                    const NetReasonLines& reasons, bool runFailed, const NetReasonLines& notes)
+                    const NetReasonLines& reasons, bool runFailed, const NetReasonLines& notes,
+                    const QString& runReason)
 {
     switch (mode) {
     case TaskMode::Update:
-        return NetworkLines(netResults, reasons, runFailed, notes, "\nNet %1 passed.", "\nNet %1 failed.");
+        return NetworkLines(netResults, reasons, runFailed, runReason, notes, "\nNet %1 passed.", "\nNet %1 failed.");
     case TaskMode::SetTime:
-        return NetworkLines(netResults, reasons, runFailed, notes, "\nNet %1 time set.", "\nNet %1 set time failed.");
+        return NetworkLines(netResults, reasons, runFailed, runReason, notes, "\nNet %1 time set.",
+                            "\nNet %1 set time failed.");
     case TaskMode::Backup:
         return backupResult == 1 && !runFailed ? QStringLiteral("\nAuto-backup passed.")
                                                : QStringLiteral("\nAuto-backup failed.");

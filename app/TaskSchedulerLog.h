@@ -20,10 +20,12 @@ using NetReasonLines = std::array<QString, kTaskNetworkCount>;
 
 // A failed network's reason line, when it has one, comes just before its result line.
 // In a run that failed otherwise (runFailed: a file it could not write) no
-// network and no backup passes, as the exit status says. A network's note
-// line, when it has one, comes first, whether it passed or failed.
+// network and no backup passes, as the exit status says; a network that did
+// its work gets runReason, or kRunFailedReason when that is empty. A
+// network's note line, when it has one, comes first, whether it passed or failed.
 QString ResultLines(TaskMode mode, const std::array<int, kTaskNetworkCount>& netResults, int backupResult,
-                    const NetReasonLines& reasons = {}, bool runFailed = false, const NetReasonLines& notes = {});
+                    const NetReasonLines& reasons = {}, bool runFailed = false, const NetReasonLines& notes = {},
+                    const QString& runReason = {});
 // The reason a network that did its work gets when the run failed otherwise.
 inline constexpr const char* kRunFailedReason = "The run could not write all its settings.";
 // Why each network of the run failed, one line each.

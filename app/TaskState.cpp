@@ -11,6 +11,10 @@ QObject* TaskTargetWindow = nullptr;
 int TaskBackupResult = 0;
 int TaskRunFailed = 0;
 
+namespace {
+QString g_runFailureReason;
+} // namespace
+
 
 TaskMode CurrentTaskMode()
 {
@@ -36,6 +40,7 @@ void ResetTaskResults()
     NetRunResults::Reset();
     TaskBackupResult = 0;
     TaskRunFailed = 0;
+    g_runFailureReason.clear();
 }
 
 void NoteTaskFailure(const std::vector<int>& networks, const QString& reason)
@@ -43,7 +48,14 @@ void NoteTaskFailure(const std::vector<int>& networks, const QString& reason)
     if (CurrentTaskMode() == TaskMode::None)
         return;
     TaskRunFailed = 1;
+    if (networks.empty() && g_runFailureReason.isEmpty())
+        g_runFailureReason = reason;
     for (const int net : networks)
         NetRunResults::Fail(net, reason.isEmpty() ? QStringLiteral("The programming run could not store its commands.")
                                                   : reason);
+}
+
+QString TaskRunFailureReason()
+{
+    return g_runFailureReason;
 }

@@ -35,5 +35,7 @@ void SetTaskMode(TaskMode mode);
 void ResetTaskResults();
 // Records a failure of the running task: the networks given (those of a
 // programming run that could not store its commands) are marked failed for
-// the reason, and the run fails.
+// the reason, and the run fails. Given no networks, the reason is the run's.
 void NoteTaskFailure(const std::vector<int>& networks = {}, const QString& reason = {});
+// The reason of the run's first failure noted for no network; empty when none gave one.
+QString TaskRunFailureReason();

@@ -76,9 +76,16 @@ void CheckSqlite(sqlite3* db, int result, const QString& subject)
                                 QStringLiteral("The file '%1' cannot be opened for writing: it is read-only or in use.")
                                     .arg(file));
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
         throw DatabaseException(JetError::NotADatabase,
                                 QStringLiteral("'%1' is not a database file, or it is damaged.").arg(file));
+    case SQLITE_CORRUPT:
+        // A read of the disk that fails (EIO) is reported so too.
+        throw DatabaseException(JetError::NotADatabase,
+                                QStringLiteral("'%1' is damaged, or a read of it failed.").arg(file));
+    case SQLITE_IOERR:
+        throw DatabaseException(JetError::DiskError,
+                                QStringLiteral("The file '%1' could not be read or written: disk or network error.")
+                                    .arg(file));
     case SQLITE_CONSTRAINT:
         throw DatabaseException(JetError::DuplicateKey,
                                 QStringLiteral("The change would give two rows the same key."));

@@ -1,5 +1,7 @@
 #include "tests/app/DocumentFixture.h"
 
+#include "app/TaskState.h"
+
 #include "database/GlobalRecordsets.h"
 #include "platform/Archive.h"
 #include "platform/DurableFiles.h"
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 
 namespace {
+
+constexpr qint64 kPageSize = 4096;
 
 class DocumentChecks : public DocumentFixture
 {
@@ -146,17 +150,42 @@ TEST_F(DocumentChecks, DamagedNetworkTableIsNotTouched)
     EXPECT_FALSE(QFileInfo::exists(m_db + "NetworkNodes2.mdb"));
 }
 
-TEST_F(DocumentChecks, UnreadableFloorNamesAreReplacedAndKept)
+// A file that surely holds no floor-names table is kept aside and replaced;
+// a scheduled run that goes on with the empty table fails, saying why.
+TEST_F(DocumentChecks, DamagedOrForeignFloorNamesAreReplacedKeptAndFailTheRun)
 {
     const QString floors = m_db + "FloorNames.mdb";
-    ASSERT_TRUE(WriteWholeFile(floors, "garbage"));
-    MessageBoxScript script;
-    CWFDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(m_file));
-    ASSERT_EQ(script.Texts().size(), 1);
-    EXPECT_TRUE(script.Texts()[0].startsWith("FloorNames.mdb could not be read and was replaced"));
-    EXPECT_TRUE(g_setFloorNames.IsOpen());
-    EXPECT_EQ(ReadWholeFile(floors + ".bad").value_or(QByteArray()), QByteArray("garbage"));
+    const QByteArray sound = ReadWholeFile(floors).value_or(QByteArray());
+    ASSERT_GE(sound.size(), 2 * kPageSize);
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"garbage bytes", "garbage"},
+        {"a page overwritten", sound.left(kPageSize) + QByteArray(kPageSize, '\xA5') + sound.mid(2 * kPageSize)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteWholeFile(floors, c.bytes));
+        ResetTaskResults();
+        SetTaskMode(TaskMode::Backup);
+        MessageBoxScript script;
+        CWFDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(m_file));
+        ASSERT_EQ(script.Texts().size(), 1);
+        EXPECT_EQ(script.Texts()[0], "FloorNames.mdb is damaged and was replaced by an empty floor-names table.\n\n"
+                                     "The old file was kept as " + floors + ".bad.");
+        EXPECT_TRUE(g_setFloorNames.IsOpen());
+        doc.OnCloseDocument();
+        SetTaskMode(TaskMode::None);
+        EXPECT_EQ(TaskRunFailed, 1);
+        EXPECT_EQ(TaskRunFailureReason(), "The damaged FloorNames.mdb was replaced by an empty table.");
+        EXPECT_EQ(ReadWholeFile(floors + ".bad").value_or(QByteArray()), c.bytes);
+        ASSERT_TRUE(QFile::remove(floors + ".bad"));
+    }
+    ResetTaskResults();
 }
 
 TEST_F(DocumentChecks, UnreadableFloorNamesWhoseCopyCannotBeKeptStayAndTheOpenFails)

@@ -155,6 +155,11 @@ TEST(TaskSchedulerLog, StartResultAndEndLines)
               "\nThe run could not write all its settings.\nNet A set time failed."
               "\nNode C2 is suspended. 3 commands are still queued.\nNet C set time failed.");
     EXPECT_EQ(TaskSchedulerLog::ResultLines(TaskMode::Backup, nets, 1, {}, true), "\nAuto-backup failed.");
+    // One that failed for a reason of its own says that one.
+    EXPECT_EQ(TaskSchedulerLog::ResultLines(TaskMode::Update, nets, 0, reasons, true, {},
+                                            "The damaged FloorNames.mdb was replaced by an empty table."),
+              "\nThe damaged FloorNames.mdb was replaced by an empty table.\nNet A failed."
+              "\nNode C2 is suspended. 3 commands are still queued.\nNet C failed.");
 }
 
 TEST(TaskSchedulerLog, MessageTextsBecomeOneLineWithTheirSentencesApart)
