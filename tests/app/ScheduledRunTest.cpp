@@ -11,9 +11,11 @@
 #include "link/WireFrame.h"
 #include "platform/Clock.h"
 #include "platform/ControlRegistry.h"
+#include "platform/Database.h"
 #include "platform/DurableFiles.h"
 #include "platform/OleDate.h"
 #include "platform/Profile.h"
+#include "platform/SqlStatement.h"
 #include "tests/app/AnnexController.h"
 #include "tests/app/PanelBanks.h"
 #include "tests/app/ProgrammingRunFixture.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <functional>
@@ -104,6 +107,22 @@ protected:
         return exited ? program.exitCode() : -1;
     }
 
+    QString SiteDatabases() const { return QFileInfo(m_path).absolutePath() + "/Database/"; }
+
+    // The rows of a table of the installation; -1 when it cannot be read.
+    qint64 Rows(const QString& file, const QString& table) const
+    {
+        qint64 count = -1;
+        {
+            const auto database = Database::Open(SiteDatabases() + file);
+            SqlStatement query(database->Handle(), "SELECT COUNT(*) FROM [" + table + "]");
+            if (query.Step())
+                count = query.Int64(0);
+        }
+        Database::CloseAllConnections();
+        return count;
+    }
+
     static QString Log()
     {
         QFile log(TaskSchedulerLog::FilePath());
@@ -116,6 +135,13 @@ protected:
             for (int i = 0; i < count; ++i)
                 panel.AddStoredEvent(EventCollection::StoredEventOf(node, i));
         });
+    }
+
+    // The log of the last run of any kind alone.
+    static QString LastTaskLog()
+    {
+        const QString log = Log();
+        return log.mid(log.lastIndexOf(QRegularExpression(" Start[ -]auto")));
     }
 
     // The log of the last run alone.
@@ -630,6 +656,39 @@ TEST_F(ScheduledRun, FailedWriteOfTheInstallationFileFailsTheRunAndTheNextClears
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
         EXPECT_EQ(m_doc.GetDataToProgram(), 0);
         m_doc.OnCloseDocument();
+    }
+}
+
+// A file whose bytes are no database is still replaced and kept aside, and
+// the run that went on with the empty table fails, saying so.
+TEST_F(ScheduledRun, DamagedFloorNamesAreReplacedAndTheRunSaysSo)
+{
+    const QString floors = SiteDatabases() + "FloorNames.mdb";
+    const QByteArray garbage(8192, 'x');
+    struct Case
+    {
+        const char* parameter;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"\\B", "\r\nAuto-backup failed."},
+        {"\\A", "\r\nThe damaged FloorNames.mdb was replaced by an empty table.\r\nNet A failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        ASSERT_TRUE(WriteWholeFile(floors, garbage));
+        EXPECT_EQ(RunProgram(c.parameter), kExitTaskFailed);
+        const QString log = LastTaskLog();
+        EXPECT_TRUE(log.contains("\r\nFloorNames.mdb is damaged and was replaced by an empty floor-names table. The "
+                                 "old file was kept as " + floors + ".bad.\r\n")) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.result)) << log.toStdString();
+        EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+        EXPECT_EQ(ReadWholeFile(floors + ".bad").value_or(QByteArray()), garbage);
+        EXPECT_EQ(Rows("FloorNames.mdb", "FloorNames"), 0);
+
+        EXPECT_EQ(RunProgram(c.parameter), kExitPassed) << LastTaskLog().toStdString();
+        EXPECT_TRUE(LastTaskLog().contains(" passed.")) << LastTaskLog().toStdString();
+        ASSERT_TRUE(QFile::remove(floors + ".bad"));
     }
 }
 
