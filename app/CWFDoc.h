@@ -311,11 +311,13 @@ private:
     static void ShowNetworkStatus();
     void CloseInstallationData();
     bool FindSelectedController();
-    bool PrepareControllerImage(const CSetVestrels& controller, std::uint8_t net, DirectoryWorkArea& workArea);
-    // A controller whose image cannot be used fails its network: the
-    // operator is told, a scheduled run logs the reason, and the data stays
-    // to program.
-    void FailControllerImage(std::uint8_t net, const QString& reason);
+    // An image it cannot use is held back from the manager's generation.
+    bool PrepareControllerImage(const CSetVestrels& controller, std::uint8_t net, DirectoryWorkArea& workArea,
+                                CBindManager& manager);
+    // A controller whose image or panel file cannot be used fails its
+    // network: the operator is told, a scheduled run logs the reason, and
+    // the data stays to program.
+    void FailHeldBackFile(std::uint8_t net, const QString& reason);
     // What a node's stored commands settle, done once the run's commands
     // are committed.
     using Settlements = std::vector<std::function<void()>>;
@@ -331,8 +333,8 @@ private:
     // Appends the text as a marked heading.
     void AppendReportHeading(const QString& heading);
 
-    // A controller's image was held back by the programming run.
-    bool m_imageHeldBack = false;
+    // A controller's image or panel file was held back by the programming run.
+    bool m_fileHeldBack = false;
     QString m_strPathName;
     // The time still owed to networks after a daylight-saving change.
     PendingTimeSetting m_pendingTimeSetting;

@@ -95,6 +95,11 @@ void PatchOldFirmwareAntiPassback(CVLMemory& image)
     }
 }
 
+std::uint8_t NodeCodeOf(std::uint8_t net, const CSetVestrels& controller)
+{
+    return static_cast<std::uint8_t>(net * kNodeCodeBase + controller.m_NodeAddress);
+}
+
 bool HasOldFirmware(const CSetVestrels& controller)
 {
     return controller.m_PanelType == kPanelTypeC ? controller.m_FirmwareVersion <= kLastOldFirmwareC
@@ -102,19 +107,21 @@ bool HasOldFirmware(const CSetVestrels& controller)
 }
 } // namespace
 
-void CWFDoc::FailControllerImage(std::uint8_t net, const QString& reason)
+void CWFDoc::FailHeldBackFile(std::uint8_t net, const QString& reason)
 {
-    m_imageHeldBack = true;
+    m_fileHeldBack = true;
     NetRunResults::Fail(net, reason);
     if (CurrentTaskMode() == TaskMode::None)
         ShowMessageBox(reason, MbButtons::Ok, MbIcon::Exclamation);
 }
 
-bool CWFDoc::PrepareControllerImage(const CSetVestrels& controller, std::uint8_t net, DirectoryWorkArea& workArea)
+bool CWFDoc::PrepareControllerImage(const CSetVestrels& controller, std::uint8_t net, DirectoryWorkArea& workArea,
+                                    CBindManager& manager)
 {
     const QString path = ControllerFilePath(kVestrels, controller);
     if (path.isEmpty()) {
-        FailControllerImage(net, NotPlainFileNameText(controller) + kSettingsNotSent);
+        manager.HoldBack(controller.m_FileName);
+        FailHeldBackFile(net, NotPlainFileNameText(controller) + kSettingsNotSent);
         return true;
     }
     CVLControllerMemory image;
@@ -122,13 +129,12 @@ bool CWFDoc::PrepareControllerImage(const CSetVestrels& controller, std::uint8_t
     const bool loaded = image.LoadFile(path, 0, 0, FirmwareVersion{});
     image.SetNetworkOverride(0);
     // Nothing to prepare: the node's other files still go, and its
-    // generation holds back the image it cannot read and logs it. The panel
-    // would run without its settings: the network has not passed.
+    // generation holds back the image, even should it read it then. The
+    // panel would run without its settings: the network has not passed.
     if (!loaded) {
-        FailControllerImage(net,
-                            QStringLiteral("The image file \"%1\" of controller %2 cannot be read.")
-                                    .arg(controller.m_FileName, NetRunResults::NodeName(net, controller.m_NodeAddress))
-                                + kSettingsNotSent);
+        manager.HoldBack(controller.m_FileName);
+        FailHeldBackFile(net, CBindManager::ImageNotSentText(controller.m_FileName, NodeCodeOf(net, controller),
+                                                             QStringLiteral("cannot be read")));
         return true;
     }
     if (controller.m_Keldara)
@@ -160,9 +166,9 @@ bool CWFDoc::ProgramController(CSetVestrels& controller, CBindManager& manager, 
     // would wait in the store for good.
     if (const ICommControlForm* form = GetCommControlForm(); form && !form->HasNetwork(net))
         return true;
-    if (!PrepareControllerImage(controller, net, workArea))
+    if (!PrepareControllerImage(controller, net, workArea, manager))
         return false;
-    const auto nodeCode = static_cast<std::uint8_t>(net * kNodeCodeBase + controller.m_NodeAddress);
+    const std::uint8_t nodeCode = NodeCodeOf(net, controller);
     // An image whose name is refused sends nothing of itself, so its copy
     // cannot ask for a full send.
     const QString copy = ControllerFilePath(kLastProgrammed, controller);
@@ -180,8 +186,11 @@ bool CWFDoc::ProgramController(CSetVestrels& controller, CBindManager& manager, 
     }
     // A node whose commands were not all stored keeps its requests, so the
     // next run sends it everything again.
-    if (!manager.GenerateNetworkCommands(nodeCode, nodeForce, controller.m_PanelType == kPanelTypeB,
-                                         (flags & kResendMessagesFlag) ? 1 : 0))
+    const int generated = manager.GenerateNetworkCommands(nodeCode, nodeForce, controller.m_PanelType == kPanelTypeB,
+                                                          (flags & kResendMessagesFlag) ? 1 : 0);
+    for (const QString& reason : manager.NodeFailures())
+        FailHeldBackFile(net, reason);
+    if (!generated)
         return false;
     manager.KeepNodeSent();
     settled.push_back([this, &controller, net, node, flags, id = controller.m_VestrelID] {
@@ -203,7 +212,7 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
     if (!guard.Entered())
         return 0;
     m_netQueue.BeginProgrammingRun();
-    m_imageHeldBack = false;
+    m_fileHeldBack = false;
     std::vector<int> networks;
     try {
         const int full = HasPanelType0Or2() ? 1 : 0;
@@ -306,9 +315,9 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
         NoteTaskFailure(networks);
         return 0;
     }
-    // A panel whose image was held back still lacks its settings: the next
-    // run is to send them.
-    SetDataToProgram(m_imageHeldBack ? 1 : 0);
+    // A panel that a file was held back from still lacks it: the next run
+    // is to send it.
+    SetDataToProgram(m_fileHeldBack ? 1 : 0);
     ClearPendingNodeRequest();
     if (ICommControlForm* form = GetCommControlForm())
         form->ServiceQueue();

@@ -106,6 +106,7 @@ int CBindManager::GenerateNetworkCommands(std::uint8_t nodeCode, int force, int 
     int step = 0;
     m_storedForNode = 0;
     m_nodeCopies.clear();
+    m_nodeFailures.clear();
     m_doc.SetBindFlag(0);
     if (!partial) {
         progress.SetPos(++step);
@@ -176,26 +177,51 @@ std::optional<QByteArray> CBindManager::ReadSendableFile(const QString& name, QS
     return current;
 }
 
-void CBindManager::LogHeldBack(const QString& name, const QString& why, std::uint8_t nodeCode) const
+QString CBindManager::ImageNotSentText(const QString& name, std::uint8_t nodeCode, const QString& why)
 {
-    LogBinding(QStringLiteral("%1 %2: nothing of it was sent to node %3, and its last-programmed copy was kept.")
-                   .arg(name, why, NodeName(nodeCode)));
+    return QStringLiteral("The image file \"%1\" of controller %2 %3. Its settings were not sent.")
+        .arg(name, NodeName(nodeCode), why);
+}
+
+void CBindManager::HoldBack(const QString& name)
+{
+    m_told.insert(name);
+}
+
+std::optional<QByteArray> CBindManager::SendableFor(std::uint8_t nodeCode, const QString& name, bool image)
+{
+    QString why;
+    std::optional<QByteArray> current = ReadSendableFile(name, why);
+    const bool told = m_told.contains(name);
+    if (current && !told)
+        return current;
+    if (!current)
+        LogBinding(QStringLiteral("%1 %2: nothing of it was sent to node %3, and its last-programmed copy was kept.")
+                       .arg(name, why, NodeName(nodeCode)));
+    // The nodes that were sent it this run are sent it again by the next:
+    // its copy stays what the others last had.
+    m_heldBack.insert(name);
+    if (!told)
+        m_nodeFailures.append(image ? ImageNotSentText(name, nodeCode, why)
+                                    : QStringLiteral("The panel file \"%1\" %2: nothing of it was sent to "
+                                                     "controller %3.")
+                                          .arg(name, why, NodeName(nodeCode)));
+    return std::nullopt;
 }
 
 int CBindManager::GenerateFileCommands(std::uint8_t nodeCode, int unit, std::uint8_t bank, const QString& name,
                                        int force)
 {
-    QString why;
-    const std::optional<QByteArray> current = ReadSendableFile(name, why);
-    if (!current) {
-        LogHeldBack(name, why, nodeCode);
+    const std::optional<QByteArray> current = SendableFor(nodeCode, name, false);
+    if (!current)
         return 1;
-    }
     return GenerateUnitCommands(*current, nodeCode, unit, bank, name, force);
 }
 
 void CBindManager::StoreFile(const QString& name)
 {
+    if (m_heldBack.contains(name))
+        return;
     QString why;
     if (const std::optional<QByteArray> current = ReadSendableFile(name, why))
         m_sentCopies.emplace_back(LastProgrammedFolder() + QLatin1Char('/') + name, *current);
@@ -285,12 +311,9 @@ int CBindManager::ControllerImageCommands(std::uint8_t nodeCode, int force)
         ShowDatabaseError(error);
         return 0;
     }
-    QString why;
-    const std::optional<QByteArray> image = ReadSendableFile(name, why);
-    if (!image) {
-        LogHeldBack(name, why, nodeCode);
+    const std::optional<QByteArray> image = SendableFor(nodeCode, name, true);
+    if (!image)
         return 1;
-    }
     if (!GenerateUnitCommands(*image, nodeCode, kImageUnit, kImageBank, name, force))
         return 0;
     // The copy is what was compared, whatever the file holds by now; it is
@@ -313,22 +336,21 @@ int CBindManager::RecordNodesSent()
     struct Copy
     {
         QString path;
-        bool existed;
         std::optional<QByteArray> bytes;
     };
     std::vector<Copy> before;
-    for (const auto& [path, bytes] : m_sentCopies) {
-        const bool existed = QFileInfo::exists(path);
-        before.push_back({path, existed, existed ? ReadWholeFile(path) : std::nullopt});
-    }
+    for (const auto& [path, bytes] : m_sentCopies)
+        before.push_back({path, QFileInfo::exists(path) ? ReadWholeFile(path) : std::nullopt});
     const bool written = DurableFiles::ReplaceAll(m_sentCopies);
     m_sentCopies.clear();
     if (written)
         return 1;
+    // A copy that could not be read beforehand goes: left as replaced, it
+    // would record as sent what the run took back.
     for (const Copy& copy : before) {
         if (copy.bytes)
             WriteWholeFile(copy.path, *copy.bytes);
-        else if (!copy.existed)
+        else
             QFile::remove(copy.path);
     }
     return 0;

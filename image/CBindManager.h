@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -62,11 +63,20 @@ public:
     int GenerateUnitCommands(const QByteArray& current, std::uint8_t nodeCode, int unit, std::uint8_t bank,
                              const QString& name, int force);
     // Reads name from the controller folder and compares it as above; a file
-    // held back sends nothing and is logged, and the run goes on.
+    // held back sends nothing, is logged and named in NodeFailures, and the
+    // node's other files still go.
     int GenerateFileCommands(std::uint8_t nodeCode, int unit, std::uint8_t bank, const QString& name, int force);
     // Keeps name for RecordNodesSent, which records it as sent. A file held
-    // back keeps its copy in the last-programmed folder.
+    // back from any node this run keeps its copy in the last-programmed folder.
     void StoreFile(const QString& name);
+    // Holds name back from every node this run for a reason its caller has
+    // already told: it is neither sent nor recorded as sent.
+    void HoldBack(const QString& name);
+    // Why files were held back from the node last generated, one sentence
+    // each naming the file and the controller: its panel is behind them.
+    const QStringList& NodeFailures() const { return m_nodeFailures; }
+    // "The image file ... of controller A1 <why>. Its settings were not sent."
+    static QString ImageNotSentText(const QString& name, std::uint8_t nodeCode, const QString& why);
     // The current file name, or none when it must not reach the panels: its
     // name is not a plain file name, it is missing or unreadable, or shorter
     // than its last-programmed copy without this run's bind having made it
@@ -95,13 +105,18 @@ private:
     int DisplayMessageCommands(std::uint8_t nodeCode, int force);
     int ControllerImageCommands(std::uint8_t nodeCode, int force);
     bool Store(const class CNetCommand& command);
-    void LogHeldBack(const QString& name, const QString& why, std::uint8_t nodeCode) const;
+    // The bytes of name to compare for the node, or none when it is held
+    // back from it (image: the node's controller image).
+    std::optional<QByteArray> SendableFor(std::uint8_t nodeCode, const QString& name, bool image);
 
     IBindDocument& m_doc;
     INetCommandSink& m_sink;
     DirectoryWorkArea* m_workArea = nullptr;
     int m_storedForNode = 0;
     QSet<QString> m_boundFiles;
+    QSet<QString> m_told;     // held back by the caller
+    QSet<QString> m_heldBack; // from at least one node this run
+    QStringList m_nodeFailures;
     std::vector<std::pair<QString, QByteArray>> m_nodeCopies; // of the node being generated
     std::vector<std::pair<QString, QByteArray>> m_sentCopies; // written by RecordNodesSent
     RunsCache m_runs;

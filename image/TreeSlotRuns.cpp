@@ -3,6 +3,7 @@
 #include "image/CBindManager.h"
 #include "image/CBindTreeEntry.h"
 #include "image/CBindTreeRecord.h"
+#include "platform/Archive.h"
 #include "platform/MessageBox.h"
 
 #include <QFile>
@@ -87,13 +88,12 @@ int GenerateTreeCommands(CBindManager& manager, const QString& name, int recordS
                          std::uint8_t nodeCode, int force)
 {
     const QString currentPath = manager.ControllerFolder() + QLatin1Char('/') + name;
-    QFile current(currentPath);
-    if (!current.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> read = ReadWholeFile(currentPath);
+    if (!read) {
         ShowMessageBox(QStringLiteral("Error opening file ") + currentPath);
         return 0;
     }
-    const QByteArray bytes = current.readAll();
-    current.close();
+    const QByteArray& bytes = *read;
     const QString key = QStringLiteral("%1/%2/%3").arg(name).arg(recordSize).arg(force);
     const RunsCache::Runs* runs = manager.Runs().Find(key, bytes);
     if (!runs) {
@@ -103,14 +103,17 @@ int GenerateTreeCommands(CBindManager& manager, const QString& name, int recordS
             return 0;
         }
         QByteArray reference;
-        if (!force) {
-            QFile copy(manager.LastProgrammedFolder() + QLatin1Char('/') + name);
-            if (copy.exists() && copy.open(QIODevice::ReadOnly)) {
-                // A copy of another size is no copy: everything is sent again.
-                const auto before = SlotData(copy.readAll(), recordSize);
-                if (before && before->size() == mine->size())
-                    reference = *before;
-            }
+        const QString copyPath = manager.LastProgrammedFolder() + QLatin1Char('/') + name;
+        if (!force && QFile::exists(copyPath)) {
+            // Against zeros, a slot freed since would never be cleared on
+            // the panels.
+            const std::optional<QByteArray> copy = ReadWholeFile(copyPath);
+            if (!copy)
+                return 0;
+            // A copy of another size is no copy: everything is sent again.
+            const auto before = SlotData(*copy, recordSize);
+            if (before && before->size() == mine->size())
+                reference = *before;
         }
         runs = &manager.Runs().Keep(key, bytes, DifferingRuns(*mine, reference, recordSize));
     }

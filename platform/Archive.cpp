@@ -128,5 +128,10 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll();
+    // readAll stops at a failed read and gives what came before it as if
+    // it were all.
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || (!file.isSequential() && bytes.size() < file.size()))
+        return std::nullopt;
+    return bytes;
 }

@@ -50,6 +50,6 @@ private:
     bool m_ok = true;
 };
 
-// The whole file, or none when it cannot be read. Files are written with
+// The whole file, or none when it cannot be opened or read to its end. Files are written with
 // WriteWholeFile (platform/DurableFiles.h).
 std::optional<QByteArray> ReadWholeFile(const QString& path);

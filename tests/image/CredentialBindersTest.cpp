@@ -7,6 +7,7 @@
 #include "image/TreeSlotRuns.h"
 #include "platform/Database.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <functional>
 
@@ -336,4 +337,23 @@ TEST_F(CredentialBinders, UnopenableCurrentFileIsReported)
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Error opening file ")));
     EXPECT_TRUE(boxes.Texts()[0].endsWith(QStringLiteral("EntryCodes.dat")));
+}
+
+// Against zeros in place of a copy it cannot read, a slot freed since the
+// copy was sent would never be cleared on the panels.
+TEST_F(CredentialBinders, UnreadableCopyStopsTheGeneration)
+{
+    for (const SingleKind& kind : SingleKinds()) {
+        const QString copy = m_manager.LastProgrammedFolder() + QLatin1Char('/') + QLatin1String(kind.file);
+        kind.add(70000, 1, false);
+        ASSERT_EQ(kind.make(m_manager)->Bind(), 1);
+        for (const Unreadable unreadable : kUnreadableKinds) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + Describe(unreadable));
+            ASSERT_TRUE(MakeUnreadable(copy, unreadable));
+            m_sink.writes.clear();
+            EXPECT_EQ(kind.make(m_manager)->GenerateCommands(kNodeA1, 0), 0);
+            EXPECT_TRUE(m_sink.writes.empty());
+            ASSERT_TRUE(RemoveUnreadable(copy));
+        }
+    }
 }

@@ -2,11 +2,14 @@
 #include "image/CBindManager.h"
 #include "link/NetCommandKinds.h"
 #include "platform/Archive.h"
+#include "platform/DurableFiles.h"
 #include "tests/image/RecordingSink.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,70 @@ TEST_F(UnitCommands, MissingOrShortFileIsHeldBackAndKeepsItsCopy)
         EXPECT_EQ(QFile::exists(current), !missing) << "a missing file is not made";
         EXPECT_EQ(Copy(), copy);
     }
+}
+
+// A file this run bound that cannot be opened, or read to its end, sends
+// the node nothing and names the file and the controller; though the next
+// node reads it whole, its copy stays what the first node last had.
+TEST_F(UnitCommands, UnreadableFileFailsItsNodeAndIsNotRecordedAsSent)
+{
+    const QByteArray copy(4096 * 2, '\x07');
+    const QString current = m_doc.BuildPath(CWFDoc::kVestrels, "Test.dat");
+    for (const Unreadable kind : kUnreadableKinds) {
+        SCOPED_TRACE(Describe(kind));
+        m_sink.commands.clear();
+        Put(CWFDoc::kLastProgrammed, copy);
+        CBindManager manager(m_doc, m_sink);
+        manager.NoteBoundFile("Test.dat");
+        ASSERT_TRUE(MakeUnreadable(current, kind));
+        ASSERT_EQ(manager.GenerateFileCommands(kNodeCode, 4096, 3, "Test.dat", 0), 1);
+        EXPECT_TRUE(m_sink.commands.empty());
+        EXPECT_EQ(manager.NodeFailures(),
+                  QStringList{"The panel file \"Test.dat\" cannot be read: nothing of it was sent to controller B3."});
+
+        ASSERT_TRUE(RemoveUnreadable(current));
+        Put(CWFDoc::kVestrels, QByteArray(4096 * 2, '\x08'));
+        ASSERT_EQ(manager.GenerateFileCommands(kNodeCode + 1, 4096, 3, "Test.dat", 0), 1);
+        EXPECT_EQ(m_sink.commands.size(), 2u) << "the next node is sent it";
+        manager.StoreFile("Test.dat");
+        EXPECT_EQ(manager.RecordNodesSent(), 1);
+        EXPECT_EQ(Copy(), copy);
+        ASSERT_TRUE(QFile::remove(current));
+    }
+}
+
+// The caller has told why it holds the file back: nothing of it is sent or
+// recorded, and no second reason is given.
+TEST_F(UnitCommands, FileTheCallerHoldsBackIsNeitherSentNorRecorded)
+{
+    const QByteArray copy(4096, '\x07');
+    Put(CWFDoc::kLastProgrammed, copy);
+    Put(CWFDoc::kVestrels, QByteArray(4096, '\x08'));
+    m_manager.HoldBack("Test.dat");
+    ASSERT_EQ(m_manager.GenerateFileCommands(kNodeCode, 4096, 0, "Test.dat", 1), 1);
+    EXPECT_TRUE(m_sink.commands.empty());
+    EXPECT_TRUE(m_manager.NodeFailures().isEmpty());
+    m_manager.StoreFile("Test.dat");
+    EXPECT_EQ(m_manager.RecordNodesSent(), 1);
+    EXPECT_EQ(Copy(), copy);
+}
+
+// The recording fails at its second copy, after the first, unreadable
+// beforehand, was replaced: that one cannot be put back, and goes, so that
+// the next run sends the file whole rather than take it for sent.
+TEST_F(UnitCommands, FailedRecordingRemovesACopyItCouldNotReadBeforehand)
+{
+    const QString unreadable = m_doc.BuildPath(CWFDoc::kLastProgrammed, "First.dat");
+    const QString refusing = m_doc.BuildPath(CWFDoc::kLastProgrammed, "Second.dat");
+    ASSERT_TRUE(MakeUnreadable(unreadable, Unreadable::FailingRead));
+    ASSERT_TRUE(QDir().mkpath(refusing));
+    for (const char* name : {"First.dat", "Second.dat"}) {
+        ASSERT_TRUE(WriteWholeFile(m_doc.BuildPath(CWFDoc::kVestrels, name), QByteArray(4096, '\x08')));
+        m_manager.NoteBoundFile(name);
+        m_manager.StoreFile(name);
+    }
+    EXPECT_EQ(m_manager.RecordNodesSent(), 0);
+    EXPECT_FALSE(QFileInfo::exists(unreadable));
 }
 
 TEST_F(UnitCommands, NoCopyMeansEverythingNonZeroIsSent)

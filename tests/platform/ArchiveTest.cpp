@@ -1,6 +1,7 @@
 #include "platform/Archive.h"
 #include "platform/DurableFiles.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QFile>
 
@@ -98,4 +99,16 @@ TEST(Archive, AtomicWriteReplacesTheFileAndReadGivesItBack)
     EXPECT_EQ(ReadWholeFile(path).value_or(QByteArray()), QByteArray("new"));
     EXPECT_FALSE(ReadWholeFile(env.Path(QStringLiteral("missing.dat"))).has_value());
     EXPECT_FALSE(WriteWholeFile(env.Path(QStringLiteral("no/such/folder/x.dat")), "x"));
+}
+
+TEST(Archive, ReadOfAFileThatCannotBeReadToItsEndFails)
+{
+    TestEnvironment env;
+    for (const Unreadable kind : kUnreadableKinds) {
+        SCOPED_TRACE(Describe(kind));
+        const QString path = env.Path(QStringLiteral("file.dat"));
+        ASSERT_TRUE(MakeUnreadable(path, kind));
+        EXPECT_FALSE(ReadWholeFile(path).has_value());
+        ASSERT_TRUE(RemoveUnreadable(path));
+    }
 }
