@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace BackupLogKeys;
@@ -131,12 +132,17 @@ QString ImportedFoldersPath()
 
 // The folders that a restore's registry import added to the installations
 // list. The import takes the list from the backup, and a crafted backup could
-// name any folder there for the next restore to write into.
-std::vector<QString> ImportedFolders()
+// name any folder there for the next restore to write into. None when the
+// file cannot be read: read as empty, it would let every folder through.
+std::optional<std::vector<QString>> ImportedFolders()
 {
     std::vector<QString> folders;
-    const QByteArray text = ReadWholeFile(ImportedFoldersPath()).value_or(QByteArray());
-    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    if (!QFileInfo::exists(ImportedFoldersPath()))
+        return folders;
+    const std::optional<QByteArray> text = ReadWholeFile(ImportedFoldersPath());
+    if (!text)
+        return std::nullopt;
+    for (const QString& line : QString::fromUtf8(*text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         folders.push_back(line);
     return folders;
 }
@@ -144,7 +150,10 @@ std::vector<QString> ImportedFolders()
 // Adds to them the folders listed now that were not before the import.
 bool NoteImportedFolders(const std::vector<QString>& listedBefore)
 {
-    std::vector<QString> imported = ImportedFolders();
+    std::optional<std::vector<QString>> read = ImportedFolders();
+    if (!read)
+        return false;
+    std::vector<QString>& imported = *read;
     const std::size_t known = imported.size();
     for (const QString& folder : ListedFolders()) {
         if (!Contains(listedBefore, folder) && !Contains(imported, folder))
@@ -164,10 +173,9 @@ bool NoteImportedFolders(const std::vector<QString>& listedBefore)
 class RestoreDestinations
 {
 public:
-    RestoreDestinations()
+    explicit RestoreDestinations(const std::vector<QString>& imported)
         : m_installations(ResolvedPath(ProgramFolder() + QStringLiteral("/Installations")))
     {
-        const std::vector<QString> imported = ImportedFolders();
         for (const QString& folder : ListedFolders()) {
             if (!Contains(imported, folder))
                 m_listed.push_back(folder);
@@ -455,7 +463,13 @@ bool CInstallationBackup::Restore(bool skipRegistry)
     }
     const QString backupFolder = QFileInfo(m_strLogPath).path();
     // Every folder is checked before anything is written.
-    const RestoreDestinations destinations;
+    const std::optional<std::vector<QString>> importedBefore = ImportedFolders();
+    if (!importedBefore) {
+        ShowMessageBox(QStringLiteral("Error reading the list of imported installation folders: %1")
+                           .arg(ImportedFoldersPath()));
+        return false;
+    }
+    const RestoreDestinations destinations(*importedBefore);
     std::vector<RestoreStep> steps;
     for (int n = 1; n <= CInstallation::kMaxInstallations; ++n) {
         const QString section = InstallationSection(n);

@@ -8,6 +8,7 @@
 #include "tests/database/InstallationListFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ProgressRecorder.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -243,6 +244,25 @@ TEST_F(Backup, RestoreRefusesAFolderThatARestoresRegistryImportListed)
     }
     EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"precious.txt"});
     EXPECT_FALSE(QFileInfo::exists(north)) << "nothing of the refused restore was written";
+
+    // Nor when the list of imported folders cannot be read: taken for
+    // empty, it would let the victim's folder through.
+    const QString list = m_env.ProgramFolderPath() + QStringLiteral("/Imported Installation Folders.txt");
+    const QString aside = m_env.Path(QStringLiteral("list.txt"));
+    ASSERT_TRUE(QFile::rename(list, aside));
+    ASSERT_TRUE(MakeUnreadable(list, Unreadable::FailingRead));
+    {
+        MessageBoxScript script;
+        CInstallationBackup backup;
+        backup.SetLogPath(log);
+        EXPECT_FALSE(backup.Restore(false));
+        EXPECT_EQ(script.Texts(),
+                  QStringList{QStringLiteral("Error reading the list of imported installation folders: ") + list});
+    }
+    EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"precious.txt"});
+    EXPECT_FALSE(QFileInfo::exists(north)) << "nothing of the refused restore was written";
+    ASSERT_TRUE(QFile::remove(list));
+    ASSERT_TRUE(QFile::rename(aside, list));
 
     // The folders listed before any import stay restorable.
     PrivateProfile::WriteString(QStringLiteral("Installation 7"), QStringLiteral("From Folder"), QString(), log);
