@@ -172,6 +172,19 @@ protected:
         m_doc.OnCloseDocument();
     }
 
+    // The fault seam, making the call of that kind ("write", "open" or
+    // "read") on files whose path holds match fail at that count.
+    QProcessEnvironment FaultAt(const QString& match, const char* kind, const char* at) const
+    {
+        QProcessEnvironment fault;
+        fault.insert("LD_PRELOAD", FAULT_LIBRARY);
+        fault.insert("WARDIX_FAULT_ROOT", m_env.Root());
+        fault.insert("WARDIX_FAULT_MATCH", match);
+        fault.insert("WARDIX_FAULT_KIND", kind);
+        fault.insert("WARDIX_FAULT_AT", at);
+        return fault;
+    }
+
     // One save of an editor in a process that is then killed with the
     // installation open, as a power cut would end it.
     void KillAfterSave(const QString& save)
@@ -606,6 +619,64 @@ TEST_F(ScheduledRun, ControllerWithoutAUsableImageFailsItsNetworkWithItsReason)
     ExpectACleanRunPasses();
 }
 
+// A panel file whose open, or first read, fails as the run makes node A1's
+// commands: the run fails naming the controller and the file, the file is
+// not taken for sent, the data stays to program, and the next plain run
+// sends it.
+TEST_F(ScheduledRun, PanelFileThatCannotBeReadFailsItsNodeAndIsSentByTheNext)
+{
+    const QString blocks = QStringLiteral("The panel file \"BlockTransmitters.dat\" cannot be read: nothing of it "
+                                          "was sent to controller A1.");
+    const QString image = QStringLiteral("The image file \"Vestrel11.dat\" of controller A1 cannot be read. Its "
+                                         "settings were not sent.");
+    const struct
+    {
+        const char* file;
+        int bank;
+        const char* kind;
+        const char* match;
+        const char* at;
+        QString reason;
+    } cases[] = {
+        // Nothing reads the blocks before A1's commands are made.
+        {"BlockTransmitters.dat", 3, "open", "/BlockTransmitters.dat", "1", blocks},
+        {"BlockTransmitters.dat", 3, "read", "/BlockTransmitters.dat", "1", blocks},
+        // The image is opened as the bind manager names it only to be sent.
+        {"Vestrel11.dat", 0, "open", "/Vestrels//Vestrel11.dat", "1", image},
+        // Past the reads of the installation's opening and of the preparation.
+        {"Vestrel11.dat", 0, "read", "/Vestrel11.dat", "5", image},
+    };
+    const QString bindings = m_env.ProgramFolderPath() + "/HTML/Bindings.log";
+    ASSERT_EQ(RunProgram("\\A"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.kind);
+        // The file as never sent, and a panel without it.
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        const QString copy = m_doc.BuildPath(CWFDoc::kLastProgrammed, c.file);
+        ASSERT_TRUE(QFile::remove(copy));
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+        line.WithNode(1, [&](PanelSimulator& panel) { panel.Bank(c.bank).fill('\0'); });
+        const QString heldBack = QStringLiteral("%1 cannot be read: nothing of it was sent to node A1").arg(c.file);
+        const qsizetype heldBackBefore = QString::fromUtf8(ReadWholeFile(bindings).value_or(QByteArray())).count(heldBack);
+
+        ASSERT_EQ(RunProgram("\\A", FaultAt(c.match, c.kind, c.at)), kExitTaskFailed) << LastRunLog().toStdString();
+        EXPECT_EQ(ReasonBeforeNetAFailed(), c.reason) << LastRunLog().toStdString();
+        EXPECT_EQ(QString::fromUtf8(ReadWholeFile(bindings).value_or(QByteArray())).count(heldBack), heldBackBefore + 1)
+            << "the fault met the generation of A1's commands";
+        line.WithNode(1, [&](PanelSimulator& panel) {
+            EXPECT_EQ(panel.Bank(c.bank).count('\0'), panel.Bank(c.bank).size()) << "A1 was sent the file";
+        });
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        EXPECT_EQ(m_doc.GetDataToProgram(), 1) << "the file is still to be sent";
+        EXPECT_FALSE(QFileInfo::exists(copy)) << "the file was taken for sent";
+        ExpectPanelBanksEqualTheFiles(m_doc, line, {2, 3});
+        m_doc.OnCloseDocument();
+
+        ExpectACleanRunPasses();
+    }
+}
+
 // The installation's data is closed around a backup's copies, which writes
 // its installation file: when that write fails the run fails, and its log
 // says so rather than that the backup passed.
@@ -639,13 +710,7 @@ TEST_F(ScheduledRun, FailedWriteOfTheInstallationFileFailsTheRunAndTheNextClears
         g_setVestrels.Update();
         m_doc.SetDataToProgram(1);
         m_doc.OnCloseDocument();
-        QProcessEnvironment fault;
-        fault.insert("LD_PRELOAD", FAULT_LIBRARY);
-        fault.insert("WARDIX_FAULT_ROOT", m_env.Root());
-        fault.insert("WARDIX_FAULT_MATCH", QFileInfo(m_path).fileName());
-        fault.insert("WARDIX_FAULT_AT", call);
-
-        ASSERT_EQ(RunProgram("\\A", fault), kExitTaskFailed);
+        ASSERT_EQ(RunProgram("\\A", FaultAt(QFileInfo(m_path).fileName(), "write", call)), kExitTaskFailed);
         EXPECT_TRUE(LastRunLog().contains("\r\nError writing installation settings to file: " + m_path))
             << LastRunLog().toStdString();
         EXPECT_EQ(ReasonBeforeNetAFailed(), "The run could not write all its settings.") << LastRunLog().toStdString();
