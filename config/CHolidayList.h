@@ -31,6 +31,8 @@ public:
     std::uint32_t Data(int index) const { return m_entries.at(index); }
     QString Text(int index) const;
 
+    bool operator==(const CHolidayList&) const = default;
+
 private:
     bool m_expiring;
     std::vector<std::uint32_t> m_entries;

@@ -17,13 +17,14 @@
 #include "config/CTabTimeZones.h"
 #include "config/CTabValGroups.h"
 #include "config/TabbedSheet.h"
-#include "config/UnappliedEdits.h"
 #include "database/WaitCursor.h"
 #include "platform/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +42,6 @@ CNetworkSettingDlg::CNetworkSettingDlg(QWidget* parent) : CPaneView(parent), m_d
     m_tabs = sheet.tabs;
     m_apply = sheet.apply;
     m_cancel = sheet.cancel;
-    m_edits = sheet.edits;
     connect(m_apply, &QPushButton::clicked, this, &CNetworkSettingDlg::OnApply);
     connect(m_cancel, &QPushButton::clicked, this, &CNetworkSettingDlg::OnCancel);
     if (m_doc)
@@ -103,16 +103,13 @@ bool CNetworkSettingDlg::OnApply()
     // Neither flag is cleared while the editor lives: every later Apply marks again.
     if (m_doorSchedules->Changed() || m_displayMessagesChanged)
         MarkDataToProgram();
-    const bool saved = m_doc->ExchangeGlobalSettings(false, false);
-    if (saved)
-        m_edits->Clear();
-    return saved;
+    return m_doc->ExchangeGlobalSettings(false, false);
 }
 
 void CNetworkSettingDlg::OnCancel()
 {
     m_applied = false;
-    m_edits->Clear();
+    m_cancelled = true;
     if (m_doorSchedules)
         m_doorSchedules->SetNoCommitOnDestroy();
     // The status pane the link asked for while the operator typed comes
@@ -123,7 +120,8 @@ void CNetworkSettingDlg::OnCancel()
 
 bool CNetworkSettingDlg::HoldsUnappliedChanges() const
 {
-    return m_edits->Pending();
+    return !m_cancelled && std::any_of(m_storeOrder.begin(), m_storeOrder.end(),
+                       [](const INetworkSettingsPage* page) { return page->Edited(); });
 }
 
 void CNetworkSettingDlg::closeEvent(QCloseEvent* event)

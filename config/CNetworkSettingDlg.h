@@ -10,7 +10,6 @@ class IDoorSchedulesPage;
 class INetworkSettingsPage;
 class QPushButton;
 class QTabWidget;
-class UnappliedEdits;
 
 // The installation-wide settings in one right-pane view of twelve pages.
 // Apply stores every page and saves; Cancel leaves without storing; leaving
@@ -51,11 +50,12 @@ private:
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_cancel = nullptr;
-    UnappliedEdits* m_edits = nullptr;
     CScheduleBarSource m_bars;
     std::vector<INetworkSettingsPage*> m_storeOrder;
     IDoorSchedulesPage* m_doorSchedules = nullptr;
     bool m_applied = false;
+    // Cancel drops the edits: they hold no switch while it leaves.
+    bool m_cancelled = false;
     bool m_displayMessagesChanged = false;
     bool m_doorSchedulesChanged = false;
 };

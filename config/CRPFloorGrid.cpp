@@ -84,7 +84,13 @@ void CRPFloorGrid::Store()
         ShowDatabaseError(error);
         return;
     }
+    m_cells.Written();
     // The copy taken at the fill stays, so a later save marks again.
     if (m_cells.Changed())
         MarkDataToProgram();
+}
+
+bool CRPFloorGrid::Edited() const
+{
+    return m_cells.Unwritten();
 }

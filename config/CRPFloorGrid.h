@@ -17,6 +17,7 @@ public:
     explicit CRPFloorGrid(QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override;
     void Fill();
     // A tick cell changed: column and row counted from 1.
     void OnCellChanged(int column, int row, int value);

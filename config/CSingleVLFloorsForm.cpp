@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CSingleVLFloorsForm::CSingleVLFloorsForm(CWFDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     setObjectName(QStringLiteral("CSingleVLFloorsForm"));
@@ -60,6 +62,12 @@ void CSingleVLFloorsForm::Store()
     for (CTabCab* cab : m_cabs)
         cab->Save();
     m_general->Store();
+}
+
+bool CSingleVLFloorsForm::Edited() const
+{
+    return (m_general && m_general->Edited())
+        || std::any_of(m_cabs.begin(), m_cabs.end(), [](const CTabCab* cab) { return cab && cab->Edited(); });
 }
 
 void CSingleVLFloorsForm::RefreshCabs()

@@ -25,6 +25,7 @@ public:
 
     // Apply: every cab page saves, the General page stores.
     void Store() override;
+    bool Edited() const override;
     // The node form shows this tab: the cab pages follow the device rows.
     void RefreshCabs();
     // The node form hides this tab: the cab page shown saves.

@@ -15,7 +15,6 @@
 #include "config/CTabNodeRelays.h"
 #include "config/NodePasswordValues.h"
 #include "config/TabbedSheet.h"
-#include "config/UnappliedEdits.h"
 #include "database/DatabaseErrors.h"
 #include "database/GlobalRecordsets.h"
 #include "platform/DatabaseException.h"
@@ -27,6 +26,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 CSingleVLSettingForm::CSingleVLSettingForm(QWidget* parent) : CPaneView(parent), m_doc(GetInstallationDoc())
 {
     setObjectName(QStringLiteral("CSingleVLSettingForm"));
@@ -34,7 +35,6 @@ CSingleVLSettingForm::CSingleVLSettingForm(QWidget* parent) : CPaneView(parent),
     m_tabs = sheet.tabs;
     m_apply = sheet.apply;
     m_cancel = sheet.cancel;
-    m_edits = sheet.edits;
     connect(m_apply, &QPushButton::clicked, this, &CSingleVLSettingForm::OnApply);
     connect(m_cancel, &QPushButton::clicked, this, &CSingleVLSettingForm::OnCancel);
 }
@@ -168,7 +168,6 @@ void CSingleVLSettingForm::OnApply()
     ClearPendingNodeRequest();
     if (!StorePages())
         return;
-    m_edits->Clear();
     SaveNodeRecord();
     SaveImage(false);
 }
@@ -176,7 +175,7 @@ void CSingleVLSettingForm::OnApply()
 void CSingleVLSettingForm::OnCancel()
 {
     m_applied = false;
-    m_edits->Clear();
+    m_cancelled = true;
     if (m_elevator)
         m_elevator->OnCancel();
     // The status pane the link asked for while the operator typed comes
@@ -187,7 +186,8 @@ void CSingleVLSettingForm::OnCancel()
 
 bool CSingleVLSettingForm::HoldsUnappliedChanges() const
 {
-    return m_edits->Pending();
+    return !m_cancelled && std::any_of(m_storeOrder.begin(), m_storeOrder.end(),
+                       [](const INetworkSettingsPage* page) { return page->Edited(); });
 }
 
 void CSingleVLSettingForm::closeEvent(QCloseEvent* event)

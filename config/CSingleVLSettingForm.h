@@ -13,7 +13,6 @@ class CWFDoc;
 class INetworkSettingsPage;
 class QPushButton;
 class QTabWidget;
-class UnappliedEdits;
 
 // One controller's settings in a right-pane view of eight pages, loaded by
 // the node's identifier. Apply stores the pages into the controller's image
@@ -60,11 +59,12 @@ private:
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_cancel = nullptr;
-    UnappliedEdits* m_edits = nullptr;
     CTabNodeNames* m_names = nullptr;
     CTabNodeModem* m_modem = nullptr;
     CSingleVLFloorsForm* m_elevator = nullptr;
     int m_shownTab = 0;
     std::vector<INetworkSettingsPage*> m_storeOrder;
     bool m_applied = false;
+    // Cancel drops the edits: they hold no switch while it leaves.
+    bool m_cancelled = false;
 };

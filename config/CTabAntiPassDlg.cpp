@@ -22,3 +22,10 @@ void CTabAntiPassDlg::Store()
     m_value.index = m_list->currentIndex();
     m_value.Store(m_doc);
 }
+
+bool CTabAntiPassDlg::Edited() const
+{
+    AntiPassbackValue stored;
+    stored.Load(m_doc);
+    return m_value.chosen && m_list->currentIndex() != stored.index;
+}

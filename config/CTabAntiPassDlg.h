@@ -16,6 +16,7 @@ public:
     explicit CTabAntiPassDlg(CWFDoc& doc, QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override;
 
     QComboBox* TimeList() const { return m_list; }
 

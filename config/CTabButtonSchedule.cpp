@@ -36,9 +36,23 @@ CTabButtonSchedule::CTabButtonSchedule(CWFDoc& doc, QWidget* parent) : QWidget(p
     layout->addStretch();
 }
 
+ButtonScheduleValues CTabButtonSchedule::Shown() const
+{
+    ButtonScheduleValues shown;
+    for (int r = 0; r < ButtonScheduleValues::kRelays; ++r)
+        shown.index[r] = m_lists[r]->currentIndex();
+    return shown;
+}
+
 void CTabButtonSchedule::Store()
 {
-    for (int r = 0; r < ButtonScheduleValues::kRelays; ++r)
-        m_values.index[r] = m_lists[r]->currentIndex();
+    m_values = Shown();
     m_values.Store(m_doc);
+}
+
+bool CTabButtonSchedule::Edited() const
+{
+    ButtonScheduleValues stored;
+    stored.Load(m_doc);
+    return Shown().index != stored.index;
 }

@@ -18,10 +18,13 @@ public:
     explicit CTabButtonSchedule(CWFDoc& doc, QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override;
 
     QComboBox* RelayList(int relay) const { return m_lists[relay]; }
 
 private:
+    ButtonScheduleValues Shown() const;
+
     CWFDoc& m_doc;
     ButtonScheduleValues m_values;
     std::array<QComboBox*, ButtonScheduleValues::kRelays> m_lists{};

@@ -31,6 +31,8 @@ public:
     // closed.
     void Save();
     void SetCancelled() { m_cancelled = true; }
+    // Whether a tick is not yet saved.
+    bool Edited() const { return m_model.Changed(); }
     // Whether the relay is ticked for the floor shown now.
     bool IsRelaySelected(int module, int relay) const;
 

@@ -62,3 +62,10 @@ void CTabCabGeneral::Store()
 {
     m_doc.ModuleActivationTime(m_value, 0);
 }
+
+bool CTabCabGeneral::Edited() const
+{
+    std::uint8_t stored = 0;
+    m_doc.ModuleActivationTime(stored, 1);
+    return m_value != stored;
+}

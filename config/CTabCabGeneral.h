@@ -16,6 +16,7 @@ public:
     explicit CTabCabGeneral(CWFDoc& doc, QWidget* parent = nullptr);
 
     void Store();
+    bool Edited() const;
 
     QLineEdit* TimeEdit() const { return m_time; }
     QSpinBox* TimeSpin() const { return m_spin; }

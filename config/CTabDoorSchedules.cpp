@@ -100,6 +100,22 @@ void CTabDoorSchedules::FoldMarks(int half, int shownIndex, int newIndex)
     }
 }
 
+bool CTabDoorSchedules::Edited() const
+{
+    for (int half = 0; half < kHalves; ++half) {
+        const DoorScheduleList& list = m_lists[static_cast<size_t>(half)];
+        const QListWidget* doors = m_doors[static_cast<size_t>(half)];
+        const int shown = m_shown[static_cast<size_t>(half)];
+        // Every line has its item, so the marks shown stand for the schedule shown.
+        for (int i = 0; i < doors->count(); ++i) {
+            const QListWidgetItem* item = doors->item(i);
+            if (list.DiffersFromTable(item->data(kRowRole).toInt(), shown, item->checkState() == Qt::Checked))
+                return true;
+        }
+    }
+    return false;
+}
+
 void CTabDoorSchedules::Commit(CommitMode mode)
 {
     CommitLists(mode == CommitMode::Write);

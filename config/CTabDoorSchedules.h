@@ -26,6 +26,7 @@ public:
 
     // The editor commits this page itself.
     void Store() override {}
+    bool Edited() const override;
     void Commit(CommitMode mode) override;
     bool Changed() const override { return m_changed; }
     void SetNoCommitOnDestroy() override { m_noCommitOnDestroy = true; }

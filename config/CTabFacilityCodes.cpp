@@ -107,3 +107,11 @@ void CTabFacilityCodes::Store()
     TakeControls();
     m_values.Store(m_doc);
 }
+
+// The values follow every field as it changes, a refused one included.
+bool CTabFacilityCodes::Edited() const
+{
+    FacilityCodeValues stored;
+    stored.Load(m_doc);
+    return !(m_values == stored);
+}

@@ -18,6 +18,7 @@ public:
     explicit CTabFacilityCodes(CWFDoc& doc, QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override;
 
     QLineEdit* TransmitterField(int n) const { return m_transmitter[n]; }
     QLineEdit* CardField(int n) const { return m_card[n]; }

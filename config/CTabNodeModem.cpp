@@ -30,6 +30,7 @@ CTabNodeModem::CTabNodeModem(CVLControllerMemory& image, QWidget* parent) : QWid
     auto* form = new QFormLayout(this);
     for (int i : {kTermination, 0, 1})
         form->addRow(QString::fromLatin1(kLabels[i]), m_fields[i]);
+    m_shown.Take({m_fields.begin(), m_fields.end()});
 }
 
 bool CTabNodeModem::CheckPanelTexts() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/FieldSnapshot.h"
 #include "config/INetworkSettingsPage.h"
 
 #include <QWidget>
@@ -20,7 +21,8 @@ public:
     CTabNodeModem(CVLControllerMemory& image, QWidget* parent = nullptr);
 
     // The form writes the strings into the image with the node's record.
-    void Store() override {}
+    void Store() override { m_shown.Retake(); }
+    bool Edited() const override { return m_shown.Differs(); }
     bool CheckPanelTexts() const override;
     void WriteImage(CVLControllerMemory& image) const;
 
@@ -29,4 +31,5 @@ public:
 
 private:
     std::array<QLineEdit*, kStrings> m_fields{};
+    FieldSnapshot m_shown;
 };

@@ -165,5 +165,12 @@ bool CTabNodeNames::CheckPanelTexts() const
 
 void CTabNodeNames::Store()
 {
-    Values().Store(m_doc);
+    const NodeNamesValues values = Values();
+    values.Store(m_doc);
+    m_loaded = values;
+}
+
+bool CTabNodeNames::Edited() const
+{
+    return !(Values() == m_loaded);
 }

@@ -24,6 +24,7 @@ public:
     CTabNodeNames(CWFDoc& doc, QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override;
     bool CheckPanelTexts() const override;
     // What the controls hold, as the form writes it into the image.
     NodeNamesValues Values() const;
@@ -41,6 +42,7 @@ private:
     void CheckDoorAjar();
 
     CWFDoc& m_doc;
+    // As loaded, then as last stored.
     NodeNamesValues m_loaded;
     QLineEdit* m_installation = nullptr;
     QLineEdit* m_controller = nullptr;

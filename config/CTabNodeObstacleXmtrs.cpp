@@ -64,6 +64,10 @@ CTabNodeObstacleXmtrs::CTabNodeObstacleXmtrs(CVLControllerMemory& image, QWidget
     layout->addWidget(
         new QLabel(QStringLiteral("Note: An obstacle transmitter cannot be part of a learned transmitter block."), this));
     layout->addStretch();
+    std::vector<const QLineEdit*> fields;
+    for (const Row& row : m_rows)
+        fields.insert(fields.end(), {row.facility, row.id, row.name});
+    m_shown.Take(std::move(fields));
 }
 
 void CTabNodeObstacleXmtrs::Show(int row, const ObstacleTransmitter& transmitter)
@@ -110,4 +114,5 @@ void CTabNodeObstacleXmtrs::Store()
         ObstacleRecord block = transmitter.Encode();
         m_image.ExchangeObstacleBlock(row, block, 0);
     }
+    m_shown.Retake();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/FieldSnapshot.h"
 #include "config/INetworkSettingsPage.h"
 #include "config/ObstacleTransmitter.h"
 
@@ -22,6 +23,7 @@ public:
     CTabNodeObstacleXmtrs(CVLControllerMemory& image, QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override { return m_shown.Differs(); }
     bool CheckPanelTexts() const override;
 
     QLineEdit* FacilityField(int row) const { return m_rows[row].facility; }
@@ -45,4 +47,5 @@ private:
 
     CVLControllerMemory& m_image;
     std::array<Row, kTransmitters> m_rows{};
+    FieldSnapshot m_shown;
 };

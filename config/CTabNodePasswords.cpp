@@ -44,6 +44,7 @@ CTabNodePasswords::CTabNodePasswords(CWFDoc& doc, QWidget* parent) : QWidget(par
     layout->addWidget(group);
     layout->addWidget(m_note);
     layout->addStretch();
+    m_shown.Take({m_remote, m_priority});
 }
 
 void CTabNodePasswords::Store()
@@ -52,5 +53,6 @@ void CTabNodePasswords::Store()
     values.master = m_master;
     values.remote = m_remote->text();
     values.priority = m_priority->text();
-    values.Store(m_doc.m_controllerMemory);
+    if (values.Store(m_doc.m_controllerMemory))
+        m_shown.Retake();
 }

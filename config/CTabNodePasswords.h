@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/FieldSnapshot.h"
 #include "config/INetworkSettingsPage.h"
 #include "config/NodePasswordValues.h"
 
@@ -18,6 +19,7 @@ public:
     CTabNodePasswords(CWFDoc& doc, QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override { return m_shown.Differs(); }
 
     QLineEdit* RemoteField() const { return m_remote; }
     QLineEdit* PriorityField() const { return m_priority; }
@@ -29,4 +31,5 @@ private:
     QLineEdit* m_remote = nullptr;
     QLineEdit* m_priority = nullptr;
     QLabel* m_note = nullptr;
+    FieldSnapshot m_shown;
 };

@@ -49,6 +49,7 @@ CTabNodeRelays::CTabNodeRelays(CWFDoc& doc, CScheduleBarSource& bars, QWidget* p
     m_global.File().close();
     for (int relay = 0; relay < RelaySettings::kRelays; ++relay)
         m_records[relay] = RelaySettings::Load(doc.m_controllerMemory, relay);
+    m_stored = m_records;
 
     auto* form = new QFormLayout;
     m_relayList = new QComboBox(this);
@@ -155,6 +156,7 @@ void CTabNodeRelays::Show(int relay)
     m_activation->setText(QString::number(record.activationTime));
     m_timing->setCurrentIndex(record.timingMode);
     ShowAssociations();
+    m_asShown = Shown();
 }
 
 void CTabNodeRelays::ShowZoneRows()
@@ -199,14 +201,12 @@ void CTabNodeRelays::CheckActivation()
     m_activation->selectAll();
 }
 
-bool CTabNodeRelays::Commit()
+std::optional<RelaySettings> CTabNodeRelays::Shown() const
 {
     bool isNumber = false;
     const uint activation = m_activation->text().trimmed().toUInt(&isNumber);
-    if (!isNumber || activation > kMaxActivation) {
-        ShowMessageBox(QString::fromLatin1(kInvalidActivation));
-        return false;
-    }
+    if (!isNumber || activation > kMaxActivation)
+        return std::nullopt;
     RelaySettings settings;
     settings.activationTime = static_cast<std::uint16_t>(activation);
     settings.phoneDigit = static_cast<std::uint8_t>(m_digit->currentIndex());
@@ -218,7 +218,17 @@ bool CTabNodeRelays::Commit()
     for (int i = 0; i < RelaySettings::kOthers; ++i)
         if (m_associations[i]->isChecked())
             settings.associations |= static_cast<std::uint8_t>(1u << others[i]);
-    settings.Store(m_doc.m_controllerMemory, m_shown);
+    return settings;
+}
+
+bool CTabNodeRelays::Commit()
+{
+    const std::optional<RelaySettings> settings = Shown();
+    if (!settings) {
+        ShowMessageBox(QString::fromLatin1(kInvalidActivation));
+        return false;
+    }
+    settings->Store(m_doc.m_controllerMemory, m_shown);
     m_records[m_shown] = RelaySettings::Load(m_doc.m_controllerMemory, m_shown);
     return true;
 }
@@ -231,5 +241,14 @@ void CTabNodeRelays::OnRelayChosen(int relay)
 
 void CTabNodeRelays::Store()
 {
-    Commit();
+    if (!Commit())
+        return;
+    m_stored = m_records;
+    m_asShown = Shown();
+}
+
+// A relay left for another is already in the records.
+bool CTabNodeRelays::Edited() const
+{
+    return m_records != m_stored || Shown() != m_asShown;
 }

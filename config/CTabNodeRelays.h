@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <memory>
 
 class CScheduleBar;
@@ -30,6 +31,7 @@ public:
     ~CTabNodeRelays() override;
 
     void Store() override;
+    bool Edited() const override;
 
     QComboBox* RelayList() const { return m_relayList; }
     QLineEdit* ActivationField() const { return m_activation; }
@@ -45,6 +47,8 @@ private:
     void ShowZoneRows();
     void ShowAssociations();
     void CheckActivation();
+    // The shown relay's controls; none when the activation time is not a number.
+    std::optional<RelaySettings> Shown() const;
     // False, having said so, when the activation time is not a number.
     bool Commit();
     void OnRelayChosen(int relay);
@@ -54,6 +58,10 @@ private:
     bool m_mayChange = false;
     int m_shown = 0;
     std::array<RelaySettings, RelaySettings::kRelays> m_records{};
+    // The records as loaded, then as last stored.
+    std::array<RelaySettings, RelaySettings::kRelays> m_stored{};
+    // What the controls held when the relay was shown or last stored.
+    std::optional<RelaySettings> m_asShown;
     QComboBox* m_relayList = nullptr;
     QLineEdit* m_activation = nullptr;
     QSpinBox* m_activationSpin = nullptr;

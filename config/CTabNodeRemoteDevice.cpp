@@ -38,6 +38,7 @@ CTabNodeRemoteDevice::CTabNodeRemoteDevice(CWFDoc& doc, QWidget* parent)
 {
     setObjectName(QStringLiteral("CTabNodeRemoteDevice"));
     m_model.Load(doc.m_controllerMemory);
+    m_stored = m_model;
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     const std::pair<int, const char*> heads[] = {{kTypeColumn, "Device"},
@@ -163,7 +164,7 @@ bool CTabNodeRemoteDevice::CheckPanelTexts() const
     return true;
 }
 
-void CTabNodeRemoteDevice::Store()
+void CTabNodeRemoteDevice::TakeDetails(RemoteDeviceRows& model) const
 {
     for (int row = 1; row <= kRows; ++row) {
         const RowControls& c = m_rows[static_cast<size_t>(row - 1)];
@@ -171,8 +172,21 @@ void CTabNodeRemoteDevice::Store()
         for (int option = 0; option < RemoteDeviceRows::kOptions; ++option)
             options[static_cast<size_t>(option)] = c.options[static_cast<size_t>(option)]->isChecked();
         const int shown = c.direction->currentIndex();
-        m_model.SetDetails(row, shown >= 0 ? shown : m_model.At(row).direction, options, c.name->text());
+        model.SetDetails(row, shown >= 0 ? shown : model.At(row).direction, options, c.name->text());
     }
+}
+
+void CTabNodeRemoteDevice::Store()
+{
+    TakeDetails(m_model);
     for (const auto& [cab, mask] : m_model.Save(m_doc.m_controllerMemory))
         m_doc.MaskFloorCabRelays(cab, mask);
+    m_stored = m_model;
+}
+
+bool CTabNodeRemoteDevice::Edited() const
+{
+    RemoteDeviceRows shown = m_model;
+    TakeDetails(shown);
+    return !shown.SameRows(m_stored);
 }

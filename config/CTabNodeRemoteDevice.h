@@ -26,6 +26,7 @@ public:
     // Writes the rows into the controller's image; a cab or module no longer
     // there loses its relays in the node's floor rows.
     void Store() override;
+    bool Edited() const override;
     bool CheckPanelTexts() const override;
 
     // Rows counted from 1.
@@ -54,9 +55,13 @@ private:
     void ShowRow(int row);
     void OnTypeChosen(int row, int position);
     void OnChannelChosen(int row, int channel);
+    // Each row's direction, options and name into model.
+    void TakeDetails(RemoteDeviceRows& model) const;
 
     CWFDoc& m_doc;
     RemoteDeviceRows m_model;
+    // The rows as loaded, then as last saved.
+    RemoteDeviceRows m_stored;
     std::array<RowControls, kRows> m_rows{};
     bool m_mayChange = false;
     bool m_showing = false;

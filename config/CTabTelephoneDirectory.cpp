@@ -217,13 +217,27 @@ void CTabTelephoneDirectory::OnCodeLengthChanged(int index)
     m_values.codeLengthIndex = index;
 }
 
+void CTabTelephoneDirectory::TakeSettings(TelephoneDirectoryValues& values) const
+{
+    values.talkTime = m_talkTime->value();
+    values.postalKeyDoor = m_postalKey->currentIndex();
+    values.pbxDigit = m_pbx->currentIndex();
+    values.codeLengthIndex = m_codeLength->currentIndex();
+    values.beginsAtMiddle = m_beginsAt->currentIndex() == 1;
+    values.ignoreCase = m_ignoreCase->isChecked();
+}
+
 void CTabTelephoneDirectory::Store()
 {
-    m_values.talkTime = m_talkTime->value();
-    m_values.postalKeyDoor = m_postalKey->currentIndex();
-    m_values.pbxDigit = m_pbx->currentIndex();
-    m_values.codeLengthIndex = m_codeLength->currentIndex();
-    m_values.beginsAtMiddle = m_beginsAt->currentIndex() == 1;
-    m_values.ignoreCase = m_ignoreCase->isChecked();
+    TakeSettings(m_values);
     m_values.Store(m_doc);
+}
+
+// A reset by its key, confirmed in its own box, shows here as messages that
+// differ from the table.
+bool CTabTelephoneDirectory::Edited() const
+{
+    TelephoneDirectoryValues shown = m_values;
+    TakeSettings(shown);
+    return shown.Differs(m_doc);
 }

@@ -39,6 +39,7 @@ public:
     CTabTelephoneDirectory(CWFDoc& doc, std::function<void()> messagesChanged, QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override;
     void EditDisplay(int row);
     int MessageSet() const { return m_set; }
 
@@ -55,6 +56,7 @@ public:
 
 private:
     QWidget* BuildSettings();
+    void TakeSettings(TelephoneDirectoryValues& values) const;
     QWidget* BuildMessages();
     void FillMessageList();
     void OnSetStep(int steps);

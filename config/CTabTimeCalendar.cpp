@@ -131,3 +131,11 @@ void CTabTimeCalendar::Store()
     m_model.m_downlightOff = m_off->text();
     m_model.Store();
 }
+
+bool CTabTimeCalendar::Edited() const
+{
+    CTimeCalendarModel shown = m_model;
+    shown.m_downlightOn = m_on->text();
+    shown.m_downlightOff = m_off->text();
+    return shown.Differs();
+}

@@ -19,6 +19,7 @@ public:
     explicit CTabTimeCalendar(CWFDoc& doc, QWidget* parent = nullptr);
 
     void Store() override;
+    bool Edited() const override;
 
     QLineEdit* OnField() const { return m_on; }
     QLineEdit* OffField() const { return m_off; }

@@ -6,10 +6,14 @@
 #include "config/CScheduleBar.h"
 #include "config/CScheduleBarSource.h"
 #include "config/PageLayout.h"
+#include "config/PeriodValues.h"
+#include "zonectl/QZIdentifiers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+
+#include <algorithm>
 
 CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, int lastZone, CScheduleBarSource& bars,
                              QWidget* parent)
@@ -71,6 +75,44 @@ void CTabTimeZones::Store()
             m_doc.ExchangeTimeZone(record, *properties, zone, 0);
         }
     }
+}
+
+bool CTabTimeZones::Edited() const
+{
+    for (std::size_t row = 0; row < m_days.size(); ++row) {
+        const ValidDays::Boxes stored = ValidDays::Load(m_doc, m_firstZone + static_cast<int>(row));
+        for (int c = 0; c < ValidDays::kColumns; ++c) {
+            if (m_days[row][c]->isChecked() != stored[c])
+                return true;
+        }
+        if (BarEdited(row))
+            return true;
+    }
+    return false;
+}
+
+// A period dragged, drawn or typed in the bar's range dialog reaches the
+// page only as the bar's properties.
+bool CTabTimeZones::BarEdited(std::size_t row) const
+{
+    const ILongProperties* bar = m_bars[row]->Properties();
+    if (!bar)
+        return false;
+    PeriodValues stored;
+    std::array<std::uint8_t, 20> record{};
+    m_doc.ExchangeTimeZone(record, stored, m_firstZone + static_cast<int>(row), 1);
+    for (int p = 0; p < QZ::kPeriodCount; ++p) {
+        for (int dispid : {QZ::BeginDispid(p), QZ::EndDispid(p)}) {
+            std::int32_t shown = 0;
+            std::int32_t kept = 0;
+            if (!bar->GetLong(dispid, &shown) || !stored.GetLong(dispid, &kept))
+                continue;
+            // As Store clamps it.
+            if (std::clamp<std::int32_t>(shown, 0, PeriodValues::kAllDay) != kept)
+                return true;
+        }
+    }
+    return false;
 }
 
 QCheckBox* CTabTimeZones::DayBox(int zone, int column) const

@@ -25,12 +25,15 @@ public:
 
     // Writes each zone's day bits and, where it has a bar, its periods.
     void Store() override;
+    bool Edited() const override;
 
     int FirstZone() const { return m_firstZone; }
     QCheckBox* DayBox(int zone, int column) const;
     CScheduleBar* Bar(int zone) const;
 
 private:
+    bool BarEdited(std::size_t row) const;
+
     CWFDoc& m_doc;
     int m_firstZone;
     std::vector<std::array<QCheckBox*, ValidDays::kColumns>> m_days;

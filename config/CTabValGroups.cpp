@@ -63,7 +63,7 @@ CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBar
     m_model.LoadGroup(CValGroupModel::kFirstGroup);
     ShowGroup();
     connect(m_groupSpin, qOverload<int>(&QSpinBox::valueChanged), this, &CTabValGroups::OnGroupChanged);
-    connect(m_name, &QLineEdit::textChanged, this, &CTabValGroups::TakeControls);
+    connect(m_name, &QLineEdit::textChanged, this, [this] { TakeControls(m_model); });
 
     const bool mayChange = OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege);
     m_schedule->setEnabled(mayChange);
@@ -74,16 +74,23 @@ CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBar
 
 CTabValGroups::~CTabValGroups() = default;
 
-void CTabValGroups::TakeControls()
+void CTabValGroups::TakeControls(CValGroupModel& model) const
 {
-    m_model.m_name = m_name->text();
-    m_model.m_schedule = m_schedule->currentIndex();
+    model.m_name = m_name->text();
+    model.m_schedule = m_schedule->currentIndex();
 }
 
 void CTabValGroups::Store()
 {
-    TakeControls();
+    TakeControls(m_model);
     m_model.StoreGroup();
+}
+
+bool CTabValGroups::Edited() const
+{
+    CValGroupModel shown = m_model;
+    TakeControls(shown);
+    return shown.Edited();
 }
 
 void CTabValGroups::OnGroupChanged(int group)
@@ -95,7 +102,7 @@ void CTabValGroups::OnGroupChanged(int group)
 
 void CTabValGroups::OnZoneChanged(int slot, int zone)
 {
-    TakeControls();
+    TakeControls(m_model);
     if (m_model.SetZone(slot, zone))
         ShowRows();
 }

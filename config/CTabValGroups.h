@@ -27,6 +27,7 @@ public:
     ~CTabValGroups() override;
 
     void Store() override;
+    bool Edited() const override;
 
     QSpinBox* GroupSpin() const { return m_groupSpin; }
     QSpinBox* ZoneSpin(int slot) const { return m_zoneSpins[slot]; }
@@ -36,7 +37,7 @@ public:
     const CValGroupModel& Model() const { return m_model; }
 
 private:
-    void TakeControls();
+    void TakeControls(CValGroupModel& model) const;
     void ShowGroup();
     void ShowRows();
     void OnGroupChanged(int group);

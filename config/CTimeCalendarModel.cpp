@@ -41,6 +41,16 @@ void CTimeCalendarModel::Store()
                    MbButtons::Ok, MbIcon::Exclamation);
 }
 
+bool CTimeCalendarModel::Differs() const
+{
+    CTimeCalendarModel stored(m_doc);
+    stored.m_nonExpiring.Load(m_doc);
+    stored.m_expiring.Load(m_doc);
+    m_doc.DownlightTimes(stored.m_downlightOn, stored.m_downlightOff, 1);
+    return !(m_nonExpiring == stored.m_nonExpiring) || !(m_expiring == stored.m_expiring)
+        || m_downlightOn != stored.m_downlightOn || m_downlightOff != stored.m_downlightOff;
+}
+
 bool CTimeCalendarModel::ChosenDate(int& day, int& month, int& year) const
 {
     day = m_dayIndex + 1;

@@ -23,6 +23,9 @@ public:
     // a time from 00:00 to 23:59 keeps its stored time, and the operator is
     // told so with the valid range.
     void Store();
+    // Whether the lists or the downlight texts differ from the document's:
+    // the date chosen for adding is no change.
+    bool Differs() const;
 
     const QList<int>& Years() const { return m_years; }
     // Checks the chosen date and adds it; false, after saying why, when refused.

@@ -29,6 +29,9 @@ void CValGroupModel::LoadGroup(int group)
     m_allZeroShown = false;
     for (int slot = 0; slot < kSlots; ++slot)
         ShowZoneRow(slot);
+    m_storedSchedule = m_schedule;
+    m_storedName = m_name;
+    m_storedZones = m_zones;
 }
 
 bool CValGroupModel::SetZone(int slot, int zone)
@@ -81,4 +84,12 @@ void CValGroupModel::StoreGroup()
     }
     for (int slot = 0; slot < kSlots; ++slot)
         m_doc.ValGroupByte(m_kind.docKind, m_group, slot, static_cast<std::uint8_t>(m_zones[slot]), 0);
+    m_storedSchedule = m_schedule;
+    m_storedName = m_name;
+    m_storedZones = m_zones;
+}
+
+bool CValGroupModel::Edited() const
+{
+    return m_schedule != m_storedSchedule || m_name != m_storedName || m_zones != m_storedZones;
 }

@@ -44,6 +44,9 @@ public:
     bool SetZone(int slot, int zone);
     // Writes the schedule, the name and the four zones of the shown group.
     void StoreGroup();
+    // Whether the schedule, the name or a zone differs from what the group
+    // held when it was loaded or last stored.
+    bool Edited() const;
 
     int Group() const { return m_group; }
     int Zone(int slot) const { return m_zones[slot]; }
@@ -60,6 +63,9 @@ private:
     ValGroupKind m_kind;
     int m_group = kFirstGroup;
     std::array<int, kSlots> m_zones{};
+    int m_storedSchedule = kNoSchedule;
+    QString m_storedName;
+    std::array<int, kSlots> m_storedZones{};
     std::array<ZoneRow, kSlots> m_rows{};
     // A group without zones shows "every day, all day" in one row only.
     bool m_allZeroShown = false;

@@ -37,6 +37,8 @@ public:
 
     // True when a row was written.
     bool Save(CSetFloorNames& set);
+    // Whether a floor's relays differ from what was loaded or last saved.
+    bool Changed() const { return m_relays != m_loaded; }
 
 private:
     struct Floor

@@ -42,9 +42,10 @@ void DoorScheduleList::Read(CSetVestrels& controllers)
         if (!MoveToFirstRow(controllers))
             return;
         for (; !controllers.IsEOF() && static_cast<int>(m_lines.size()) < kMaxLines; controllers.MoveNext())
-            for (int door = 0; door < kDoorsPerController; ++door)
-                m_lines.push_back({controllers.GetDoorLabel(door + 1, true), controllers.m_VestrelID, door,
-                                   MaskOf(controllers.*kDoorFields[door])});
+            for (int door = 0; door < kDoorsPerController; ++door) {
+                const std::uint16_t mask = MaskOf(controllers.*kDoorFields[door]);
+                m_lines.push_back({controllers.GetDoorLabel(door + 1, true), controllers.m_VestrelID, door, mask, mask});
+            }
     } catch (const DatabaseException& error) {
         ShowDatabaseExceptionReport(error);
     }
@@ -62,30 +63,41 @@ void DoorScheduleList::SetInSchedule(int row, int index, bool member)
     mask = member ? static_cast<std::uint16_t>(mask | bit) : static_cast<std::uint16_t>(mask & ~bit);
 }
 
-bool DoorScheduleList::Commit(CSetVestrels& controllers, bool write) const
+bool DoorScheduleList::Commit(CSetVestrels& controllers, bool write)
 {
     if (!controllers.IsOpen())
         return false;
     bool changed = false;
-    for (const Line& line : m_lines) {
+    for (Line& line : m_lines) {
         try {
             if (!controllers.FindByID(line.vestrelID)) {
                 ShowMessageBox(QStringLiteral("Database syntax error related to TabDoorSchedules."));
                 continue;
             }
             std::int32_t& field = controllers.*kDoorFields[line.door];
-            if (MaskOf(field) == line.mask)
+            if (MaskOf(field) == line.mask) {
+                line.stored = line.mask;
                 continue;
+            }
             changed = true;
             if (!write)
                 continue;
             controllers.Edit();
             field = WithMask(field, line.mask);
             controllers.Update();
+            line.stored = line.mask;
         } catch (const DatabaseException& error) {
             ShowDatabaseExceptionReport(error);
             return changed;
         }
     }
     return changed;
+}
+
+bool DoorScheduleList::DiffersFromTable(int row, int index, bool member) const
+{
+    const Line& line = m_lines.at(static_cast<size_t>(row));
+    const auto bit = static_cast<std::uint16_t>(1U << index);
+    const auto mask = static_cast<std::uint16_t>(member ? (line.mask | bit) : (line.mask & ~bit));
+    return mask != line.stored;
 }

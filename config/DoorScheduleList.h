@@ -20,6 +20,8 @@ public:
         std::int32_t vestrelID = 0;
         int door = 0; // 0 to 3 for A to D
         std::uint16_t mask = 0;
+        // As the table held it when read or last written.
+        std::uint16_t stored = 0;
     };
     static constexpr int kDoorsPerController = 4;
     // 64 controllers of four doors.
@@ -33,11 +35,14 @@ public:
     const std::vector<Line>& Lines() const { return m_lines; }
     bool InSchedule(int row, int index) const;
     void SetInSchedule(int row, int index, bool member);
+    // Whether the line, its membership of index taken as member, differs
+    // from the table.
+    bool DiffersFromTable(int row, int index, bool member) const;
 
     // Writes every line's mask into its door's field (write) or only compares
     // them; true when some field differed. A line whose controller is gone is
     // reported and skipped.
-    bool Commit(CSetVestrels& controllers, bool write) const;
+    bool Commit(CSetVestrels& controllers, bool write);
 
     // This half's mask within a door's field, and the field with it replaced.
     std::uint16_t MaskOf(std::int32_t field) const;

@@ -17,4 +17,6 @@ struct FacilityCodeValues
 
     std::array<std::uint16_t, kCodes> transmitter{};
     std::array<std::uint16_t, kCodes> card{};
+
+    bool operator==(const FacilityCodeValues&) const = default;
 };

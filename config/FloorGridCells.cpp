@@ -1,5 +1,7 @@
 #include "config/FloorGridCells.h"
 
+#include <algorithm>
+
 namespace {
 
 std::uint32_t ScheduleBit(int schedule)
@@ -21,7 +23,7 @@ void FloorGridCells::Load(const std::vector<FloorRows::Floor>& floors)
     for (const FloorRows::Floor& floor : floors) {
         const auto mask = static_cast<std::uint32_t>(floor.sched);
         // Names written by other tools may be longer than the grid's slots.
-        m_columns.push_back({floor.index, floor.name.left(FloorRows::kNameLength), mask, mask});
+        m_columns.push_back({floor.index, floor.name.left(FloorRows::kNameLength), mask, mask, mask});
     }
 }
 
@@ -57,6 +59,17 @@ bool FloorGridCells::Changed() const
             return true;
     }
     return false;
+}
+
+bool FloorGridCells::Unwritten() const
+{
+    return std::any_of(m_columns.begin(), m_columns.end(), [](const Column& c) { return c.mask != c.written; });
+}
+
+void FloorGridCells::Written()
+{
+    for (Column& c : m_columns)
+        c.written = c.mask;
 }
 
 std::vector<std::pair<int, std::int32_t>> FloorGridCells::Masks() const

@@ -26,6 +26,9 @@ public:
     void SetCell(int column, int schedule, int value);
     // Whether any cell differs from the copy taken at Load.
     bool Changed() const;
+    // Whether any cell differs from what was loaded or last written.
+    bool Unwritten() const;
+    void Written();
     // Each floor's Index with its mask.
     std::vector<std::pair<int, std::int32_t>> Masks() const;
 
@@ -36,6 +39,7 @@ private:
         QString name;
         std::uint32_t mask = 0;
         std::uint32_t loaded = 0;
+        std::uint32_t written = 0;
     };
     const Column* At(int column) const;
 

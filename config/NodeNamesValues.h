@@ -30,6 +30,8 @@ struct NodeNamesValues
     // One per subset the panel's firmware knows, A first.
     std::vector<bool> subsets;
 
+    bool operator==(const NodeNamesValues&) const = default;
+
     static NodeNamesValues Load(CWFDoc& doc);
     // The page's store: the network name, Keldara flag, controller name and
     // display-message set through the row, the door settings into the image.

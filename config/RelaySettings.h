@@ -19,6 +19,8 @@ struct RelaySettings
     std::uint16_t activationTime = 0;
     std::array<std::uint8_t, kZoneSlots> zones{};
 
+    bool operator==(const RelaySettings&) const = default;
+
     static RelaySettings Load(CVLControllerMemory& image, int relay);
     // Associations are kept only for shunt and alarm relays.
     void Store(CVLControllerMemory& image, int relay) const;

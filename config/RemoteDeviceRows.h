@@ -40,6 +40,8 @@ public:
         int direction = 0;
         std::array<bool, kOptions> options{};
         QString name;
+
+        bool operator==(const Row&) const = default;
     };
 
     // The type list of a row and the code of each of its positions.
@@ -51,6 +53,7 @@ public:
 
     void Load(CVLControllerMemory& image);
     const Row& At(int row) const { return m_rows[static_cast<size_t>(row - 1)]; }
+    bool SameRows(const RemoteDeviceRows& other) const { return m_rows == other.m_rows; }
     // Channel and direction are fixed while a row holds a Tovix type.
     bool IsChannelFixed(int row) const;
 

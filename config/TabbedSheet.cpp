@@ -1,7 +1,5 @@
 #include "config/TabbedSheet.h"
 
-#include "config/UnappliedEdits.h"
-
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,7 +10,7 @@ TabbedSheet BuildTabbedSheet(QWidget* owner)
     auto* layout = new QVBoxLayout(owner);
     auto* tabs = new QTabWidget(owner);
     TabbedSheet sheet{tabs, new QPushButton(QStringLiteral("Apply"), owner),
-                      new QPushButton(QStringLiteral("Cancel"), owner), new UnappliedEdits(tabs)};
+                      new QPushButton(QStringLiteral("Cancel"), owner)};
     layout->addWidget(sheet.tabs, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sheet.apply);

@@ -1,7 +1,6 @@
 #pragma once
 
 class QPushButton;
-class UnappliedEdits;
 class QTabWidget;
 class QWidget;
 
@@ -12,7 +11,6 @@ struct TabbedSheet
     QTabWidget* tabs;
     QPushButton* apply;
     QPushButton* cancel;
-    UnappliedEdits* edits;
 };
 
 TabbedSheet BuildTabbedSheet(QWidget* owner);

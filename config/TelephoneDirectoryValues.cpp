@@ -34,7 +34,7 @@ void TelephoneDirectoryValues::ResetToFactory()
         }
 }
 
-void TelephoneDirectoryValues::Load(CWFDoc& doc)
+void TelephoneDirectoryValues::LoadSettings(CWFDoc& doc)
 {
     std::uint8_t byte = 0;
     doc.PbxDialingDigit(byte, kGet);
@@ -47,12 +47,28 @@ void TelephoneDirectoryValues::Load(CWFDoc& doc)
     codeLengthIndex = byte;
     doc.DirectoryBeginsAt(beginsAtMiddle, kGet);
     ignoreCase = doc.m_bIgnoreCaseDirCodes != 0;
+}
+
+void TelephoneDirectoryValues::Load(CWFDoc& doc)
+{
+    LoadSettings(doc);
     for (int set = 1; set <= kDisplayMessageSets; ++set)
         for (int slot = 0; slot < kDisplayMessagesPerSet; ++slot) {
             Message& message = At(set, slot);
             doc.DisplayMessageText(message.text, message.justification, slot + 1, set, kGet);
         }
     m_stored = m_messages;
+}
+
+bool TelephoneDirectoryValues::Differs(CWFDoc& doc) const
+{
+    if (m_messages != m_stored)
+        return true;
+    TelephoneDirectoryValues stored;
+    stored.LoadSettings(doc);
+    return pbxDigit != stored.pbxDigit || talkTime != stored.talkTime || postalKeyDoor != stored.postalKeyDoor
+        || codeLengthIndex != stored.codeLengthIndex || beginsAtMiddle != stored.beginsAtMiddle
+        || ignoreCase != stored.ignoreCase;
 }
 
 void TelephoneDirectoryValues::Store(CWFDoc& doc)

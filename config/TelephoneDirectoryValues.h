@@ -26,6 +26,8 @@ public:
     // Writes the messages and the settings; a changed ignore-case choice
     // marks data to program at once.
     void Store(CWFDoc& doc);
+    // Whether a message differs from the table or a setting from the document.
+    bool Differs(CWFDoc& doc) const;
 
     // Slot 0 to 39 of set 1 to 8.
     Message& At(int set, int slot);
@@ -40,6 +42,8 @@ public:
     bool ignoreCase = false;
 
 private:
+    void LoadSettings(CWFDoc& doc);
+
     using Messages = std::array<Message, kDisplayMessageSets * kDisplayMessagesPerSet>;
     Messages m_messages{};
     // As read, so a store writes only the slots that changed.

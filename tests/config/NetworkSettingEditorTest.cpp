@@ -19,6 +19,7 @@
 #include "config/CTabTimeCalendar.h"
 #include "config/CTabTimeZones.h"
 #include "config/CTabValGroups.h"
+#include "config/PeriodValues.h"
 #include "config/ConfigViews.h"
 #include "config/ScheduleBarRegistration.h"
 #include "database/FloorRows.h"
@@ -31,6 +32,7 @@
 #include "platform/WindowMessages.h"
 #include "tests/app/PlainOperator.h"
 #include "tests/app/StoredCommandReader.h"
+#include "tests/config/ControlChanges.h"
 #include "tests/config/FloorNameDialogWork.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnvironment.h"
@@ -49,6 +51,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -730,6 +733,165 @@ TEST_F(Editor, ResetThenCancelKeepsTheStoredMessages)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(StoredMessage(*doc, 0, 1), QStringLiteral("WELCOME"));
     EXPECT_EQ(doc->GetDataToProgram(), 0);
+}
+
+// Every control of every page an operator may change holds the link's
+// switch to the status pane, whichever way the change came (text committed
+// by an input method, a spin's arrow, a pick, a tick, a bar's period); what
+// only moves about or only shows is no change, nor a change taken back.
+TEST_F(Editor, EveryChangeOnEveryPageIsHeldAndMovingAboutIsNot)
+{
+    CNetworkSettingDlg* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    auto* telephone = PageAt<CTabTelephoneDirectory>(editor, kTelephonePage);
+    auto* calendar = PageAt<CTabTimeCalendar>(editor, kCalendarPage);
+    auto* doors = PageAt<CTabDoorSchedules>(editor, kDoorSchedulesPage);
+    std::set<const QWidget*> noChange = {telephone->SetSpin(), calendar->DayList(),
+                                         calendar->MonthList(), calendar->YearList(), doors->ScheduleList(0),
+                                         doors->ScheduleList(1)};
+    for (int page : {kDoorGroupsPage, kDoorGroupsPage + 1}) {
+        auto* groups = PageAt<CTabValGroups>(editor, page);
+        noChange.insert(groups->GroupSpin());
+        for (int slot = 0; slot < CValGroupModel::kSlots; ++slot)
+            for (int column = 0; column < ValidDays::kColumns; ++column)
+                noChange.insert(groups->DayBox(slot, column));
+    }
+    int worked = 0;
+    for (int index = 0; index < editor->Tabs()->count(); ++index) {
+        editor->Tabs()->setCurrentIndex(index);
+        for (const ControlChange& control : ControlChangesOf(editor->Tabs()->widget(index))) {
+            SCOPED_TRACE(control.name.toStdString());
+            ASSERT_FALSE(editor->HoldsUnappliedChanges());
+            control.change();
+            EXPECT_EQ(editor->HoldsUnappliedChanges(), noChange.count(control.control) == 0);
+            control.undo();
+            ++worked;
+        }
+    }
+    for (int index : {kZones1Page, kZones1Page + 1}) {
+        auto* zones = PageAt<CTabTimeZones>(editor, index);
+        for (int zone = zones->FirstZone(); zones->Bar(zone); ++zone) {
+            SCOPED_TRACE(zone);
+            ILongProperties* bar = zones->Bar(zone)->Properties();
+            ASSERT_NE(bar, nullptr);
+            std::int32_t end = 0;
+            ASSERT_TRUE(bar->GetLong(QZ::EndDispid(3), &end));
+            ASSERT_FALSE(editor->HoldsUnappliedChanges());
+            bar->SetLong(QZ::EndDispid(3), (end + 30) % PeriodValues::kAllDay);
+            EXPECT_TRUE(editor->HoldsUnappliedChanges());
+            bar->SetLong(QZ::EndDispid(3), end);
+            ++worked;
+        }
+    }
+    EXPECT_FALSE(editor->HoldsUnappliedChanges());
+    EXPECT_GT(worked, 350);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// A modal dialog that opens while it lives is given answer.
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(std::function<void(QDialog&)> answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer = std::move(answer)] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++opened;
+                answer(*dialog);
+            }
+        });
+        m_timer.start(5);
+    }
+    int opened = 0;
+
+private:
+    QTimer m_timer;
+};
+
+void TypeRange(QDialog& dialog, const QString& begin, const QString& end)
+{
+    const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    edits[0]->setText(begin);
+    edits[1]->setText(end);
+    dialog.accept();
+}
+
+void MouseOnBar(QWidget* bar, QEvent::Type type, int minutes, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    const QPoint at(bar->width() * minutes / PeriodValues::kAllDay, bar->height() * 2 / 3);
+    QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &event);
+}
+
+// Zone 1's bar edited in each of its three ways, its period 1 at first
+// 10:00 to 12:00: the change holds the switch and Apply stores it.
+TEST_F(Editor, ABarEditedInAnyOfItsWaysIsHeldAndApplied)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(QWidget*)> work;
+        // Begin and end of periods 1 and 2 once applied; a dragged end is
+        // wherever the bar's pixels put it, past 12:00.
+        std::array<std::int32_t, 4> periods;
+    } cases[] = {
+        {"an end dragged",
+         [](QWidget* bar) {
+             // Pressed inside the period nearer its end, which it grabs.
+             MouseOnBar(bar, QEvent::MouseButtonPress, 700, Qt::LeftButton, Qt::LeftButton);
+             MouseOnBar(bar, QEvent::MouseMove, 820, Qt::NoButton, Qt::LeftButton);
+             MouseOnBar(bar, QEvent::MouseButtonRelease, 820, Qt::LeftButton, Qt::NoButton);
+         },
+         {600, -1, 0, 0}},
+        {"a period added by a right click and the range dialog",
+         [](QWidget* bar) {
+             DialogAnswer answer([](QDialog& dialog) { TypeRange(dialog, "22:00", "23:30"); });
+             MouseOnBar(bar, QEvent::MouseButtonPress, 300, Qt::RightButton, Qt::RightButton);
+             EXPECT_EQ(answer.opened, 1);
+         },
+         {600, 720, 1320, 1410}},
+        {"times typed after a double click",
+         [](QWidget* bar) {
+             DialogAnswer answer([](QDialog& dialog) { TypeRange(dialog, "09:15", "12:00"); });
+             MouseOnBar(bar, QEvent::MouseButtonDblClick, 660, Qt::LeftButton, Qt::LeftButton);
+             EXPECT_EQ(answer.opened, 1);
+         },
+         {555, 720, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        CNetworkSettingDlg* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->Tabs()->setCurrentIndex(kZones1Page);
+        QApplication::processEvents();
+        CScheduleBar* bar = PageAt<CTabTimeZones>(editor, kZones1Page)->Bar(1);
+        ILongProperties* periods = bar->Properties();
+        ASSERT_NE(periods, nullptr);
+        PeriodValues first;
+        first.m_minutes = {600, 720, 0, 0, 0, 0, 0, 0};
+        first.CopyTo(*periods);
+        ASSERT_TRUE(editor->OnApply());
+        ASSERT_FALSE(editor->HoldsUnappliedChanges());
+
+        c.work(bar->Widget());
+        EXPECT_TRUE(editor->HoldsUnappliedChanges());
+        ASSERT_TRUE(editor->OnApply());
+        EXPECT_FALSE(editor->HoldsUnappliedChanges());
+        PeriodValues stored;
+        std::array<std::uint8_t, 20> record{};
+        doc->ExchangeTimeZone(record, stored, 1, 1);
+        std::array<std::int32_t, 4> applied{stored.m_minutes[0], stored.m_minutes[1], stored.m_minutes[2],
+                                            stored.m_minutes[3]};
+        if (c.periods[1] < 0) {
+            EXPECT_GT(applied[1], 780);
+            applied[1] = -1;
+        }
+        EXPECT_EQ(applied, c.periods);
+        editor->CancelButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 class EditorWithoutGlobalRight : public Editor

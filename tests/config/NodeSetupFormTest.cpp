@@ -28,6 +28,7 @@
 #include "platform/WindowMessages.h"
 #include "tests/app/PlainOperator.h"
 #include "tests/app/StoredCommandReader.h"
+#include "tests/config/ControlChanges.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/StandInViews.h"
@@ -50,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -194,8 +196,9 @@ TEST_F(NodeSetupForm, ApplyStoresTheRenamedChannelAndTheNextRunSendsOnlyThatImag
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 
-// What the operator works in a page is held as not yet applied, for the
-// link's switches to wait on, until Apply; moving about is no change.
+// What the operator changes in a page is held as not yet applied, for the
+// link's switches to wait on, until Apply; moving about is no change, nor a
+// click that changes nothing.
 TEST_F(NodeSetupForm, ChangesNotYetAppliedAreHeldUntilApply)
 {
     const auto press = [](QWidget* widget) {
@@ -219,8 +222,10 @@ TEST_F(NodeSetupForm, ChangesNotYetAppliedAreHeldUntilApply)
         {"another tab chosen", [&](CSingleVLSettingForm* f) { press(f->Tabs()->tabBar()); }, false},
         {"Tab to the next field", [&](CSingleVLSettingForm* f) { key(channel(f), Qt::Key_Tab, QString()); }, false},
         {"a letter typed", [&](CSingleVLSettingForm* f) { key(channel(f), Qt::Key_A, QStringLiteral("a")); }, true},
-        {"a relay time clicked",
-         [&](CSingleVLSettingForm* f) { press(PageAt<CTabNodeRelays>(f, kRelaysPage)->ActivationSpin()); }, true},
+        {"a relay time clicked", [&](CSingleVLSettingForm* f) { press(PageAt<CTabNodeRelays>(f, kRelaysPage)->ActivationSpin()); },
+         false},
+        {"a relay time stepped", [](CSingleVLSettingForm* f) { PageAt<CTabNodeRelays>(f, kRelaysPage)->ActivationSpin()->stepBy(1); },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.work);
@@ -232,6 +237,40 @@ TEST_F(NodeSetupForm, ChangesNotYetAppliedAreHeldUntilApply)
         form->ApplyButton()->click();
         EXPECT_FALSE(form->HoldsUnappliedChanges());
     }
+}
+
+// Every control of every page an operator may change holds the link's
+// switch, whichever way the change came (text committed by an input method,
+// a spin's arrow, a pick, a tick); choosing the relay or the cab floor shown,
+// a cab's page, and the zone rows that only show are no change.
+TEST_F(NodeSetupForm, EveryChangeOnEveryPageIsHeldAndMovingAboutIsNot)
+{
+    CSingleVLSettingForm* form = Open(1);
+    ASSERT_NE(form, nullptr);
+    auto* relays = PageAt<CTabNodeRelays>(form, kRelaysPage);
+    std::set<const QWidget*> noChange = {relays->RelayList()};
+    for (int slot = 0; slot < RelaySettings::kZoneSlots; ++slot)
+        for (int column = 0; column < ValidDays::kColumns; ++column)
+            noChange.insert(relays->DayBox(slot, column));
+    auto* elevator = PageAt<CSingleVLFloorsForm>(form, kElevatorPage);
+    noChange.insert(elevator->Tabs()->tabBar());
+    for (int cab = 1; cab <= CSingleVLFloorsForm::kCabs; ++cab)
+        noChange.insert(elevator->CabPage(cab)->FloorList());
+    int worked = 0;
+    for (int index = 0; index < form->Tabs()->count(); ++index) {
+        form->Tabs()->setCurrentIndex(index);
+        for (const ControlChange& control : ControlChangesOf(form->Tabs()->widget(index))) {
+            SCOPED_TRACE(control.name.toStdString());
+            ASSERT_FALSE(form->HoldsUnappliedChanges());
+            control.change();
+            EXPECT_EQ(form->HoldsUnappliedChanges(), noChange.count(control.control) == 0);
+            control.undo();
+            ++worked;
+        }
+    }
+    EXPECT_FALSE(form->HoldsUnappliedChanges());
+    EXPECT_GT(worked, 80);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(NodeSetupForm, TextThePanelCannotHoldIsRefusedAndNothingIsStored)

@@ -5,6 +5,11 @@
 #include "cardholders/CUserMediaTab.h"
 #include "common/CommandIds.h"
 #include "config/CNetworkSettingDlg.h"
+#include "config/CScheduleBar.h"
+#include "config/CTabTelephoneDirectory.h"
+#include "config/CTabTimeZones.h"
+#include "config/CTabValGroups.h"
+#include "config/PeriodValues.h"
 #include "database/GlobalRecordsets.h"
 #include "image/CVLMemory.h"
 #include "link/CCommLink.h"
@@ -30,6 +35,7 @@
 #include "tests/fixtures/SimulatedNetwork.h"
 #include "tests/screens/ScreenTour.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ShortcutKey.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -37,9 +43,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -211,6 +219,10 @@ protected:
             });
     }
 
+public:
+    MessageBoxScript& Boxes() { return boxes; }
+
+protected:
     TestEnvironment env;
     MessageBoxScript boxes;
     // Slow enough that the answering panels are never taken for silent ones
@@ -423,6 +435,158 @@ TEST_F(WindowDuringLink, CancelInAnEditorHoldingASwitchShowsTheStatusPane)
     EXPECT_TRUE(StatusPane() != nullptr);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
+
+// Changes the settings editor makes without a key typed into a field: each
+// is held through a reconnect as a typed one is.
+struct EditorChange
+{
+    const char* name;
+    int page;
+    // What the installation holds before the editor opens.
+    std::function<void(CWFDoc&)> prepare;
+    // The change, made as the operator makes it; returns once it is made.
+    std::function<void(CNetworkSettingDlg&, WindowDuringLink&)> make;
+    std::function<bool(CWFDoc&)> stored;
+    // What the change itself shows.
+    QStringList texts;
+};
+
+constexpr int kDoorGroupsPage = 0;
+constexpr int kZones1Page = 2;
+constexpr int kTelephonePage = 7;
+const QString kResetQuestion = QStringLiteral("This sets all telephone entry display messages to the factory default.");
+
+QString StoredMessage(CWFDoc& doc)
+{
+    QString text;
+    int justification = 0;
+    doc.DisplayMessageText(text, justification, 1, 1, 1);
+    return text;
+}
+
+class EditorChangeDuringLink : public WindowDuringLink, public ::testing::WithParamInterface<std::tuple<int, bool>>
+{
+public:
+    static const std::vector<EditorChange>& Changes();
+    using WindowDuringLink::When;
+};
+
+const std::vector<EditorChange>& EditorChangeDuringLink::Changes()
+{
+    static const std::vector<EditorChange> changes = {
+        {"BarPeriodByRightClickAndRangeDialog", kZones1Page, [](CWFDoc&) {},
+         [](CNetworkSettingDlg& editor, WindowDuringLink&) {
+             QWidget* bar = dynamic_cast<CTabTimeZones*>(editor.Tabs()->widget(kZones1Page))->Bar(1)->Widget();
+             int opened = 0;
+             When(
+                 bar, [] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                 [&opened] {
+                     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                     const QList<QLineEdit*> times = dialog->findChildren<QLineEdit*>();
+                     times[0]->setText(QStringLiteral("22:00"));
+                     times[1]->setText(QStringLiteral("23:30"));
+                     ++opened;
+                     dialog->accept();
+                 });
+             const QPoint at(bar->width() - 2, bar->height() / 2);
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(bar->mapToGlobal(at)), Qt::RightButton,
+                               Qt::RightButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(bar, &press);
+             ASSERT_EQ(opened, 1) << "the range dialog";
+         },
+         [](CWFDoc& doc) {
+             PeriodValues periods;
+             std::array<std::uint8_t, 20> record{};
+             doc.ExchangeTimeZone(record, periods, 1, 1);
+             for (int p = 0; p < PeriodValues::kCount; p += 2) {
+                 if (periods.m_minutes[p] == 1320 && periods.m_minutes[p + 1] == 1410)
+                     return true;
+             }
+             return false;
+         },
+         {}},
+        {"MessagesResetByAltR", kTelephonePage,
+         [](CWFDoc& doc) {
+             QString text = QStringLiteral("WELCOME");
+             int left = 0;
+             ASSERT_TRUE(doc.DisplayMessageText(text, left, 1, 1, 0));
+         },
+         [](CNetworkSettingDlg& editor, WindowDuringLink& test) {
+             auto* page = dynamic_cast<CTabTelephoneDirectory*>(editor.Tabs()->widget(kTelephonePage));
+             // The Connecting dialog of the connect, closed by the window's
+             // own event loop, no longer keeps the window's keys from it.
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             QWidget* window = editor.window();
+             window->activateWindow();
+             ASSERT_TRUE(LinkMessageRecorder::WaitUntil([window] { return QApplication::activeWindow() == window; }));
+             test.Boxes().Answer(IDOK);
+             ASSERT_TRUE(PressShortcutKey(page, Qt::Key_R, Qt::AltModifier, QStringLiteral("r")));
+             // The button's click follows its shortcut a moment later.
+             ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&test] { return !test.Boxes().Texts().isEmpty(); }));
+         },
+         [](CWFDoc& doc) { return StoredMessage(doc) == QStringLiteral("QUORIN ACCESS"); }, {kResetQuestion}},
+        {"GroupNameCommittedByAnInputMethod", kDoorGroupsPage, [](CWFDoc&) {},
+         [](CNetworkSettingDlg& editor, WindowDuringLink&) {
+             QLineEdit* name = dynamic_cast<CTabValGroups*>(editor.Tabs()->widget(kDoorGroupsPage))->NameEdit();
+             name->selectAll();
+             QInputMethodEvent compose(QStringLiteral("e"), {});
+             QCoreApplication::sendEvent(name, &compose);
+             QInputMethodEvent commit;
+             commit.setCommitString(QStringLiteral("Night caf\u00e9"));
+             QCoreApplication::sendEvent(name, &commit);
+             ASSERT_EQ(name->text(), QStringLiteral("Night caf\u00e9"));
+         },
+         [](CWFDoc& doc) {
+             QString text;
+             doc.DoorValGroupName(1, text, 1);
+             return text == QStringLiteral("Night caf\u00e9");
+         },
+         {}},
+    };
+    return changes;
+}
+
+// The change made after an Apply earlier in the same visit, then a
+// controller falls silent: the editor stays and asks nothing; Apply stores
+// the change and the status pane follows, or Cancel drops it and shows the
+// status pane at once.
+TEST_P(EditorChangeDuringLink, IsHeldThroughAReconnectUntilApplyOrCancel)
+{
+    const EditorChange& change = Changes()[static_cast<size_t>(std::get<0>(GetParam()))];
+    const bool apply = std::get<1>(GetParam());
+    CWFDoc& doc = *tour.Document();
+    ASSERT_NO_FATAL_FAILURE(change.prepare(doc));
+    QPointer<CNetworkSettingDlg> editor;
+    ASSERT_NO_FATAL_FAILURE(OpenTheSettingsEditorAfterThePass(editor));
+    editor->ApplyButton()->click();
+    editor->Tabs()->setCurrentIndex(change.page);
+    ScreenTour::Settle();
+    ASSERT_NO_FATAL_FAILURE(change.make(*editor, *this));
+    ASSERT_FALSE(change.stored(doc));
+    ASSERT_NO_FATAL_FAILURE(SilenceA2UntilTheReconnect());
+    ASSERT_EQ(RightView(), editor.data()) << "the editor holding the change stays";
+    EXPECT_EQ(boxes.Texts(), change.texts) << "nothing is asked at a moment the operator did not choose";
+
+    if (apply) {
+        editor->ApplyButton()->click();
+        EXPECT_TRUE(change.stored(doc));
+        EXPECT_TRUE(LinkMessageRecorder::WaitUntil([&] { return StatusPane() != nullptr; }))
+            << "the status pane of the controller that fell silent, once applied";
+    } else {
+        editor->CancelButton()->click();
+        ScreenTour::Settle();
+        EXPECT_TRUE(StatusPane() != nullptr);
+        EXPECT_FALSE(change.stored(doc));
+    }
+    EXPECT_EQ(boxes.Texts(), change.texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, EditorChangeDuringLink, ::testing::Combine(::testing::Range(0, 3), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+        return std::string(EditorChangeDuringLink::Changes()[static_cast<size_t>(std::get<0>(info.param))].name)
+               + (std::get<1>(info.param) ? "ThenApply" : "ThenCancel");
+    });
 
 // The demo's window with network B listed too: the controller "Annex" at B1,
 // on a line of its own at COM2. Nothing is wired at A4-A8.
