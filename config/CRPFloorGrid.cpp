@@ -1,6 +1,7 @@
 #include "config/CRPFloorGrid.h"
 
 #include "common/SharedHelpers.h"
+#include "config/PageLayout.h"
 #include "database/DatabaseErrors.h"
 #include "database/FloorRows.h"
 #include "database/GlobalRecordsets.h"
@@ -19,7 +20,8 @@ constexpr int kColumnWidthCharacters = 11;
 
 } // namespace
 
-CRPFloorGrid::CRPFloorGrid(QWidget* parent) : QWidget(parent)
+CRPFloorGrid::CRPFloorGrid(QWidget* parent)
+    : QWidget(parent), m_mayChange(OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege))
 {
     setObjectName(QStringLiteral("CRPFloorGrid"));
     auto* layout = new QHBoxLayout(this);
@@ -50,6 +52,8 @@ void CRPFloorGrid::Fill()
         ShowDatabaseError(error);
         m_cells.Load({});
     }
+    // Without the right the ticks show greyed, as the other pages' controls.
+    const Qt::ItemFlags flags = m_mayChange ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
     const QSignalBlocker quiet(m_grid);
     m_grid->clearContents();
     m_grid->setColumnCount(m_cells.Columns());
@@ -58,7 +62,7 @@ void CRPFloorGrid::Fill()
         names << m_cells.Name(column);
         for (int schedule = 1; schedule <= FloorGridCells::kSchedules; ++schedule) {
             auto* item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setFlags(flags);
             item->setCheckState(m_cells.Cell(column, schedule) ? Qt::Checked : Qt::Unchecked);
             m_grid->setItem(schedule - 1, column - 1, item);
         }
@@ -73,11 +77,14 @@ void CRPFloorGrid::OnItemChanged(QTableWidgetItem* item)
 
 void CRPFloorGrid::OnCellChanged(int column, int row, int value)
 {
-    m_cells.SetCell(column, row, value);
+    if (m_mayChange)
+        m_cells.SetCell(column, row, value);
 }
 
 void CRPFloorGrid::Store()
 {
+    if (!m_mayChange)
+        return;
     try {
         FloorRows::WriteSchedules(g_setFloorNames, m_cells.Masks());
     } catch (const DatabaseException& error) {

@@ -9,7 +9,8 @@ class QTableWidget;
 class QTableWidgetItem;
 
 // Which floors each floor schedule opens: one column per floor, one row per
-// schedule. Filled each time the page is shown; Apply saves it.
+// schedule. Filled each time the page is shown; Apply saves it. Without the
+// global programming right it only shows.
 class CRPFloorGrid : public QWidget, public INetworkSettingsPage
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ protected:
 private:
     void OnItemChanged(QTableWidgetItem* item);
 
+    bool m_mayChange = false;
     QTableWidget* m_grid = nullptr;
     FloorGridCells m_cells;
 };

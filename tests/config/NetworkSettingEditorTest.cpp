@@ -19,6 +19,7 @@
 #include "config/CTabTimeCalendar.h"
 #include "config/CTabTimeZones.h"
 #include "config/CTabValGroups.h"
+#include "config/PageLayout.h"
 #include "config/PeriodValues.h"
 #include "config/ConfigViews.h"
 #include "config/ScheduleBarRegistration.h"
@@ -890,6 +891,32 @@ TEST_F(Editor, ABarEditedInAnyOfItsWaysIsHeldAndApplied)
         EXPECT_EQ(applied, c.periods);
         editor->CancelButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// Floor schedules are global programming: without its right the grid only
+// shows and Apply leaves the floors' Sched as it was.
+TEST_F(Editor, TheFloorScheduleGridChangesOnlyWithTheGlobalRight)
+{
+    for (const OperatorCase& who : CasesForRight(PageLayout::kGlobalProgrammingPrivilege)) {
+        SCOPED_TRACE(who.who);
+        ASSERT_NO_FATAL_FAILURE(who.logIn(app));
+        CNetworkSettingDlg* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->Tabs()->setCurrentIndex(kFloorGridPage);
+        QTableWidget* grid = PageAt<CRPFloorGrid>(editor, kFloorGridPage)->Grid();
+        ASSERT_GT(grid->columnCount(), 0);
+        QTableWidgetItem* cell = grid->item(0, 0);
+        EXPECT_EQ((cell->flags() & Qt::ItemIsUserCheckable) != 0, who.holdsRight);
+        cell->setCheckState(Qt::Checked);
+        EXPECT_TRUE(editor->OnApply());
+        EXPECT_EQ(RowsOfFloor(0).scheds, std::set<std::int32_t>{who.holdsRight ? 1 : 0});
+        EXPECT_EQ(doc->GetDataToProgram(), who.holdsRight ? 1 : 0);
+        editor->CancelButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FloorRows::WriteSchedules(g_setFloorNames, {{0, 0}});
+        doc->SetDataToProgram(0);
     }
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
