@@ -73,8 +73,11 @@ void CTaskStepDriver::EndUpdateOrSetTime(QObject* mainWindow)
 {
     // A panel that asked for its whole memory after the run had programmed
     // is sent it now, not left until the next run meets the same request.
-    if (FullSendRequested) {
+    // One such pass: a request heard after it fails the run in its results
+    // rather than keeping the run going pass after pass.
+    if (FullSendRequested && !m_fullSendPassTaken) {
         FullSendRequested = 0;
+        m_fullSendPassTaken = true;
         TaskStepProgram = kStepNotStarted;
         TaskStepSend = kStepNotStarted;
         return;

@@ -14,17 +14,23 @@ public:
 
     // One idle call. The main window receives WM_CLOSE at the end of a task.
     void OnIdle(QObject* mainWindow);
-    void Reset() { m_idleCounter = 0; }
+    void Reset()
+    {
+        m_idleCounter = 0;
+        m_fullSendPassTaken = false;
+    }
     int IdleCounter() const { return m_idleCounter; }
 
 private:
     // True when a step may be considered now; resets the counter when it does.
     bool Due();
     void DriveUpdateOrSetTime(QObject* mainWindow, int& lastStep, unsigned lastMessage);
-    // The last step is done: the main window closes, unless a panel asked for a full send.
+    // The last step is done: the main window closes, unless a panel asked for a
+    // full send and the run has not yet made its one extra pass for one.
     void EndUpdateOrSetTime(QObject* mainWindow);
     void DriveBackup(QObject* mainWindow);
     void DriveDeferredProgramming();
 
     int m_idleCounter = 0;
+    bool m_fullSendPassTaken = false;
 };

@@ -193,9 +193,11 @@ bool CWFDoc::ProgramController(CSetVestrels& controller, CBindManager& manager, 
     if (!generated)
         return false;
     manager.KeepNodeSent();
-    settled.push_back([this, &controller, net, node, flags, id = controller.m_VestrelID] {
-        if (CNetQueueNode* requests = m_netQueue.GetNode(net, node))
+    settled.push_back([this, &controller, net, node, flags, nodeForce, id = controller.m_VestrelID] {
+        if (CNetQueueNode* requests = m_netQueue.GetNode(net, node)) {
             requests->m_reprogramAll = 0;
+            requests->m_wholeMemoryQueued = nodeForce;
+        }
         if ((flags & (kReprogramAllFlag | kResendMessagesFlag))
             && controller.FindFirst(QStringLiteral("VestrelID = %1").arg(id))) {
             controller.Edit();

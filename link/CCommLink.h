@@ -106,6 +106,7 @@ public:
     void GiveUp(int net);
     // The network's stored commands.
     int QueuedCommandsOf(int net);
+    bool HasQueuedCommandOf(int net, int node);
     // Stored commands of the networks given up.
     int GivenUpCommands();
     // Connects the queue's current network, or the next one with work when

@@ -255,6 +255,15 @@ int CCommLink::MarkNodeForReprogram(std::uint8_t address)
     return 1;
 }
 
+bool CCommLink::HasQueuedCommandOf(int net, int node)
+{
+    m_store.FilterNetCommands(NetFilter(net));
+    const bool queued = m_store.HasQueuedCommand(net, node);
+    // The queue reads its network's commands through the filter.
+    m_store.FilterNetCommands(NetFilter(m_queue.GetCurrentNetwork()));
+    return queued;
+}
+
 void CCommLink::OnReplyTimeout()
 {
     QPointer<QObject> notify;

@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -772,18 +773,49 @@ TEST_F(ScheduledRun, ChangeSavedBeforeTheProgramIsKilledIsSentByTheNextRun)
     }
 }
 
-// A panel that lost its memory asks for all of it at every status poll.
-// The run that meets it sends it, and the next run finds nothing to do.
+// A panel that lost its memory asks for all of it at every status poll,
+// also when its controller row already asks for a whole reload (a full send
+// that failed, a network enabled again). The run that meets it sends the
+// whole memory once and passes, and the next run finds nothing to do.
 TEST_F(ScheduledRun, PanelThatLostItsMemoryIsSentItByTheRunThatMeetsIt)
 {
+    struct Case
+    {
+        const char* name;
+        int node;
+        bool rowMarked;
+    };
+    const Case cases[] = {{"row not marked", 2, false}, {"row marked", 3, true}};
     ASSERT_EQ(RunProgram("\\A"), 0);
-    line.WithNode(2, [](PanelSimulator& panel) { panel.LoseMemory(); });
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
-        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
-        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
-        line.WithNode(2, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
-        ExpectThePanelsHoldWhatTheDatabasesGive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rowMarked) {
+            ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+            ASSERT_TRUE(g_setVestrels.FindByAddress(1, c.node));
+            g_setVestrels.Edit();
+            g_setVestrels.m_Flags |= 1; // everything to the node
+            g_setVestrels.Update();
+            m_doc.SetDataToProgram(1);
+            m_doc.OnCloseDocument();
+        }
+        const auto starts = [&] {
+            qsizetype count = 0;
+            line.WithNode(c.node, [&](PanelSimulator& panel) {
+                count = std::count_if(panel.NodeCommands().begin(), panel.NodeCommands().end(),
+                                      [](const QByteArray& command) { return command.startsWith("\x01\x40"); });
+            });
+            return count;
+        };
+        const qsizetype startsBefore = starts();
+        line.WithNode(c.node, [](PanelSimulator& panel) { panel.LoseMemory(); });
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+            EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+            line.WithNode(c.node, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
+            ExpectThePanelsHoldWhatTheDatabasesGive();
+        }
+        EXPECT_EQ(starts() - startsBefore, 1) << "the whole memory is sent once";
     }
 }
 
