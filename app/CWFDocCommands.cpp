@@ -206,7 +206,9 @@ void CWFDoc::OnFileRestore()
         return;
     if (CWFApp* app = GetApp())
         app->LoadSettings();
-    ShowMessageBox(QStringLiteral("Backup was restored successfully"), MbButtons::Ok, MbIcon::Information);
+    ShowMessageBox(QStringLiteral("Backup was restored successfully\n\nEvery panel of the restored installations will "
+                                  "be reprogrammed in full the next time its network is programmed."),
+                   MbButtons::Ok, MbIcon::Information);
 }
 
 void CWFDoc::OnFileSaveAs()

@@ -7,6 +7,7 @@
 #include "database/InstallationName.h"
 #include "database/RegistryFile.h"
 #include "database/StagedFolder.h"
+#include "database/WholeReloadMark.h"
 #include "common/IProgress.h"
 #include "common/ProgramObjects.h"
 #include "platform/Archive.h"
@@ -494,6 +495,14 @@ bool CInstallationBackup::Restore(bool skipRegistry)
             // The same copy as the backup's, swapped round, under the same title.
             if (!CopyFolderShowingProgress(QString::fromLatin1(kBackingUpInstallationTitle), step.from, step.to)) {
                 ShowCopyError(step.from, step.name);
+                return false;
+            }
+            // The panels still hold what was sent after the backup, and the
+            // restored record of what was sent no longer says so.
+            if (!MarkInstallationForWholeReload(step.to)) {
+                ShowMessageBox(QStringLiteral("Error marking the panels of the restored installation at %1 to be "
+                                              "reprogrammed in full.")
+                                   .arg(step.to));
                 return false;
             }
         }

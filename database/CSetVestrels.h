@@ -11,6 +11,9 @@
 class CSetVestrels : public CSetBase
 {
 public:
+    // Flags: the node is sent its whole memory by the next programming run.
+    static constexpr std::int32_t kReprogramWholeNode = 0x01;
+
     CSetVestrels();
 
     QString GetDefaultSQL() const override;

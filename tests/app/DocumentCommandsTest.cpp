@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -394,6 +395,57 @@ TEST_F(DocumentCommands, BackupDialogOkWritesTheSetAndSaysSo)
     EXPECT_EQ(boxes.Texts(), QStringList({"Backup completed successfully"}));
     EXPECT_TRUE(QFileInfo::exists(BackupsFolder() + "/" + TodaysBackup() + "/" + TodaysBackup() + ".wfb"));
     EXPECT_TRUE(doc.m_bInstallationOpen);
+}
+
+// Tools > Restore: the installation opens again with the backup's
+// databases, every controller marked to be sent its whole memory and data to
+// program set, and the closing message says so.
+TEST_F(DocumentCommands, RestoreMarksEveryControllerForAWholeReloadAndSaysSo)
+{
+    OpenRegistered("Alpha");
+    const auto acceptFirstRow = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            if (auto* rows = dialog->findChild<QListWidget*>(); rows && rows->count() > 0)
+                rows->item(0)->setSelected(true);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    for (std::uint8_t node : {1, 2}) {
+        g_setVestrels.AddNew();
+        g_setVestrels.m_VestrelName = QStringLiteral("Panel A%1").arg(node);
+        g_setVestrels.m_NetAddress = 1;
+        g_setVestrels.m_NodeAddress = node;
+        g_setVestrels.m_FileName = QStringLiteral("Vestrel1%1.dat").arg(node);
+        g_setVestrels.Update();
+    }
+    {
+        MessageBoxScript boxes;
+        acceptFirstRow();
+        doc.OnFileBackup();
+        ASSERT_EQ(boxes.Texts(), QStringList({"Backup completed successfully"}));
+    }
+    doc.SetDataToProgram(0);
+    ASSERT_TRUE(doc.OnSaveDocument(doc.GetPathName()));
+
+    MessageBoxScript boxes;
+    boxes.Answer(IDYES);
+    acceptFirstRow();
+    doc.OnFileRestore();
+    ASSERT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(boxes.Texts()[1], "Backup was restored successfully\n\nEvery panel of the restored installations will be "
+                                "reprogrammed in full the next time its network is programmed.");
+    ASSERT_TRUE(doc.m_bInstallationOpen);
+    EXPECT_EQ(doc.GetDataToProgram(), 1);
+    int controllers = 0;
+    for (g_setVestrels.MoveFirst(); !g_setVestrels.IsEOF(); g_setVestrels.MoveNext()) {
+        ++controllers;
+        EXPECT_EQ(g_setVestrels.m_Flags & CSetVestrels::kReprogramWholeNode, CSetVestrels::kReprogramWholeNode)
+            << g_setVestrels.m_VestrelName.toStdString();
+    }
+    EXPECT_GT(controllers, 0);
 }
 
 TEST_F(DocumentCommands, RestoreCancelledChangesNothing)

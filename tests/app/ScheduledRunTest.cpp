@@ -1,6 +1,7 @@
 #include "app/PendingTimeSetting.h"
 #include "app/TaskExitStatus.h"
 #include "app/TaskSchedulerLog.h"
+#include "database/CInstallationBackup.h"
 #include "database/EventLogMaintenance.h"
 #include "database/GlobalRecordsets.h"
 #include "image/CVLMemory.h"
@@ -1090,6 +1091,47 @@ TEST_F(SeveralNetworksRun, OwedTimeIsSettledNetworkByNetwork)
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
     EXPECT_TRUE(hasTime(2));
     EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
+}
+
+// A restore brings back the databases of the backup's time, while the panels
+// still hold what was sent since: the next run makes every panel of both
+// networks equal to the restored database, a cardholder active again at the
+// restore as well as one suspended by it.
+TEST_F(SeveralNetworksRun, RunAfterARestoreMakesEveryPanelEqualTheRestoredDatabase)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    const auto setCardholder = [&](bool active) {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+        g_setUsers.Edit();
+        g_setUsers.m_Active = active;
+        g_setUsers.Update();
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    };
+    const QString backups = m_env.Path("Backups");
+    for (const bool activeInBackup : {true, false}) {
+        SCOPED_TRACE(activeInBackup ? "active again" : "suspended");
+        setCardholder(activeInBackup);
+        CInstallationBackup backup;
+        backup.SetUnattended(true);
+        backup.SetPaths(backups, QStringLiteral("B"));
+        ASSERT_TRUE(backup.RunBackup());
+        setCardholder(!activeInBackup);
+
+        CInstallationBackup restore;
+        restore.SetLogPath(backups + QStringLiteral("/B/B.wfb"));
+        ASSERT_TRUE(restore.Restore(false));
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.\r\nNet B passed.")) << LastRunLog().toStdString();
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+        EXPECT_EQ(g_setUsers.m_Active, activeInBackup) << "the database is the backup's";
+        ExpectNetworkProgrammed(1);
+        ExpectNetworkProgrammed(2);
+        m_doc.OnCloseDocument();
+    }
 }
 
 // Network B on a dial-up modem whose calls are not answered: B fails with
