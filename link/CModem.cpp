@@ -109,7 +109,15 @@ int CModem::Dial(const QString& number, int device)
     if (!line)
         return FailDial("Line Version unsupported.\nUnable to use line.");
     m_lineName = line->name;
-    switch (m_port.Open(line->device)) {
+    const SerialPort::OpenResult opened = m_port.Open(line->device);
+    if (opened != SerialPort::OpenResult::Opened) {
+        // The message names no device: the Connecting dialog's list and the
+        // run's results say which one and why, as for a COM port.
+        const QString cause = QStringLiteral("%1 (%2) could not be opened: %3.")
+                                  .arg(m_lineName, line->device, m_port.OpenErrorText());
+        Progress(LinkProgressCode::kPortNotOpenedText, reinterpret_cast<qintptr>(&cause));
+    }
+    switch (opened) {
     case SerialPort::OpenResult::Opened:
         break;
     case SerialPort::OpenResult::Held:

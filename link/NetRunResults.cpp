@@ -30,6 +30,16 @@ QChar Letter(int net)
 {
     return QChar(u'A' + (net - 1));
 }
+
+// A connect's reason is the line's own text ("Disconnected: No Answer"),
+// which has no full stop of its own to part it from the next sentence.
+QString AsSentence(const QString& reason)
+{
+    if (reason.isEmpty() || reason.endsWith(QLatin1Char('.')) || reason.endsWith(QLatin1Char('!'))
+        || reason.endsWith(QLatin1Char('?')))
+        return reason;
+    return reason + QLatin1Char('.');
+}
 } // namespace
 
 void Reset()
@@ -77,8 +87,9 @@ QString ReasonLine(int net)
     if (!InRange(net))
         return QString();
     QStringList reasons = g_runs[net - 1].reasons;
-    if (!g_runs[net - 1].connectReason.isEmpty() && !reasons.contains(g_runs[net - 1].connectReason))
-        reasons.prepend(g_runs[net - 1].connectReason);
+    const QString& connectReason = g_runs[net - 1].connectReason;
+    if (!connectReason.isEmpty() && !reasons.contains(connectReason) && !reasons.contains(AsSentence(connectReason)))
+        reasons.prepend(AsSentence(connectReason));
     return reasons.join(QLatin1Char(' '));
 }
 

@@ -390,7 +390,15 @@ void CCommControlForm::OnAttemptStarted(CConnectAttempt* attempt)
 {
     auto* dialog = new CDlgConnecting(*attempt, *m_link, window());
     m_connecting = dialog;
-    connect(m_link.get(), &CCommLink::attemptEnded, dialog, &QObject::deleteLater, Qt::SingleShotConnection);
+    // Closed at once: a Retry starts the next attempt inside the same connect,
+    // before a deferred delete could run, and its dialog must not stack on this one.
+    connect(
+        m_link.get(), &CCommLink::attemptEnded, dialog,
+        [dialog] {
+            dialog->hide();
+            dialog->deleteLater();
+        },
+        Qt::SingleShotConnection);
     dialog->show();
     emit dialogOpened(dialog);
 }

@@ -1134,17 +1134,26 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreMakesEveryPanelEqualTheRestoredDataba
     }
 }
 
-// Network B on a dial-up modem whose calls are not answered: B fails with
-// the modem's answer as its reason, after the two cycles of redials.
-TEST_F(SeveralNetworksRun, UnansweredCallFailsTheNetworkWithTheModemsAnswer)
+// Network B on a dial-up modem that does not reach the panels: B fails with
+// the reason, a sentence of its own before the next, while A passes. Calls
+// not answered are redialled over the two cycles; a modem whose device does
+// not open names the device and the cause, as a COM port does.
+TEST_F(SeveralNetworksRun, ModemThatDoesNotReachThePanelsFailsTheNetworkWithTheReason)
 {
-    Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Device"), lineB.SlavePath());
+    struct Case
+    {
+        const char* name;
+        QString device;
+        QString reason;
+        qsizetype dials;
+    };
+    const Case cases[] = {
+        {"unanswered", lineB.SlavePath(), "Modem 0: Disconnected: No Answer. ", 10},
+        {"no device", "/nonexistent/ttyM0", "Modem 0 (/nonexistent/ttyM0) could not be opened: No such file or directory. ", 0},
+    };
+    lineB.EnableModem();
     Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Name"), QStringLiteral("Modem 0"));
     Profile::WriteInt(QStringLiteral("Setup"), QStringLiteral("The number of the modem selected"), 0);
-    lineB.EnableModem();
-    for (int dial = 0; dial < 10; ++dial)
-        lineB.ScriptDial({"NO ANSWER"});
-    GiveEventsTo(1);
     ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
     ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 2"));
     g_setVLNetworks.Edit();
@@ -1152,14 +1161,25 @@ TEST_F(SeveralNetworksRun, UnansweredCallFailsTheNetworkWithTheModemsAnswer)
     g_setVLNetworks.m_PhoneNo = QStringLiteral("5551234");
     g_setVLNetworks.Update();
     m_doc.OnCloseDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Device"), c.device);
+        for (qsizetype dial = 0; dial < c.dials; ++dial)
+            lineB.ScriptDial({"NO ANSWER"});
+        const qsizetype dialledBefore = lineB.DialledNumbers().size();
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        g_setEventLog.DeleteAll();
+        m_doc.OnCloseDocument();
+        GiveEventsTo(1);
 
-    ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
-    EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
-    EXPECT_TRUE(ReasonBefore("Net B failed.").startsWith("Modem 0: Disconnected: No Answer")) << LastRunLog().toStdString();
-    EXPECT_EQ(lineB.DialledNumbers().size(), 10);
-    ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
-    ExpectNetworkServed(1);
-    m_doc.OnCloseDocument();
+        ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+        EXPECT_TRUE((ReasonBefore("Net B failed.") + " ").startsWith(c.reason)) << LastRunLog().toStdString();
+        EXPECT_EQ(lineB.DialledNumbers().size() - dialledBefore, c.dials);
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ExpectNetworkServed(1);
+        m_doc.OnCloseDocument();
+    }
 }
 
 } // namespace

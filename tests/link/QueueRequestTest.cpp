@@ -282,7 +282,7 @@ TEST_F(QueueRequests, ARunsResultsFollowWhatItLeftUndone)
     // A failed connect is superseded by a later one; a failure of the work is not.
     NetRunResults::ConnectFailed(kNetA, "Line is busy");
     EXPECT_EQ(NetTaskResult[kNetA - 1], kTaskNetFailed);
-    EXPECT_EQ(NetRunResults::ReasonLine(kNetA), "Line is busy");
+    EXPECT_EQ(NetRunResults::ReasonLine(kNetA), "Line is busy.");
     NetRunResults::Answered(kNetA);
     EXPECT_EQ(NetTaskResult[kNetA - 1], kTaskNetPassed);
     EXPECT_EQ(NetRunResults::ReasonLine(kNetA), "");

@@ -722,4 +722,35 @@ TEST_F(WindowWithTwoNetworks, CancelEndsTheAttemptsAtASilentNetwork)
     EXPECT_EQ(QueuedFor(2), 0) << "the operator let B's queue go";
 }
 
+// Retry on the error box starts the next attempt inside the same connect:
+// its Connecting dialog replaces the last one, never stacks on it.
+TEST_F(WindowWithTwoNetworks, RetryAtASilentNetworkShowsOneConnectingDialog)
+{
+    lineB.SetDead(true);
+    ChangeBothNetworks();
+    const auto shownConnecting = [&] {
+        const QList<CDlgConnecting*> dialogs = Form()->window()->findChildren<CDlgConnecting*>();
+        return std::count_if(dialogs.begin(), dialogs.end(), [](const CDlgConnecting* dialog) { return dialog->isVisible(); });
+    };
+    qsizetype mostShown = 0;
+    QObject::connect(Form(), &CCommControlForm::dialogOpened, Form(), [&](QWidget* dialog) {
+        if (qobject_cast<CDlgConnecting*>(dialog))
+            mostShown = std::max(mostShown, shownConnecting());
+    });
+    const auto press = [&](int id, const std::function<bool()>& until) {
+        QTimer::singleShot(0, FormButton(id), &QAbstractButton::click);
+        return LinkMessageRecorder::WaitUntil(until, kDialogBoundMs);
+    };
+    const QString refused = QStringLiteral("An error has occurred while connecting to network B.");
+    for (int answer : {IDRETRY, IDRETRY, IDCANCEL})
+        boxes.Answer(answer);
+    ASSERT_TRUE(press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
+    ASSERT_TRUE(press(CCommControlForm::IdProgram, [&] {
+        return boxes.Texts().count(refused) == 3 && !Form()->IsConnected() && !Form()->Link()->IsConnecting();
+    })) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(mostShown, 1);
+    EXPECT_EQ(shownConnecting(), 0);
+    EXPECT_EQ(QueuedFor(1), 0) << "A's change went before";
+}
+
 } // namespace
