@@ -15,6 +15,17 @@ void Post(int& step, unsigned message, quintptr wParam = 0)
     PostAppMessage(TaskTargetWindow, message, wParam);
 }
 
+// Programming deferred behind queued commands goes once only what the
+// networks given up keep is left: the reachable networks' changes must not
+// wait on a line that is down.
+bool ProgrammingHeldBack()
+{
+    if (const ICommControlForm* form = GetCommControlForm())
+        return form->PendingHoldsProgrammingBack();
+    const CWFDoc* doc = GetInstallationDoc();
+    return doc && doc->GetPendingCommandCount() != 0;
+}
+
 } // namespace
 
 void CTaskStepDriver::OnIdle(QObject* mainWindow)
@@ -54,11 +65,7 @@ void CTaskStepDriver::DriveUpdateOrSetTime(QObject* mainWindow, int& lastStep, u
     else if (TaskStepProgram == kStepDone && TaskStepSend == kStepNotStarted)
         Post(TaskStepSend, Msg::TaskStepSend);
     else if (TaskStepProgram == kStepDone && TaskStepSend == kStepDone && lastStep == kStepNotStarted) {
-        // Programming deferred behind what only the networks this run gave up
-        // still hold goes now: the reachable networks' changes must not wait
-        // on a line that is down.
-        const ICommControlForm* form = GetCommControlForm();
-        if (ProgramDeferred && form && !form->PendingHoldsProgrammingBack()) {
+        if (ProgramDeferred && !ProgrammingHeldBack()) {
             ProgramDeferred = 0;
             Post(TaskStepProgram, Msg::TaskStepProgram);
         } else {
@@ -97,10 +104,7 @@ void CTaskStepDriver::DriveBackup(QObject* mainWindow)
 
 void CTaskStepDriver::DriveDeferredProgramming()
 {
-    if (!Due())
-        return;
-    const CWFDoc* doc = GetInstallationDoc();
-    if (doc && doc->GetPendingCommandCount() != 0)
+    if (!Due() || ProgrammingHeldBack())
         return;
     ProgramDeferred = 0;
     PostAppMessage(TaskTargetWindow, Msg::TaskStepProgram);

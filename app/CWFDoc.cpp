@@ -184,8 +184,10 @@ void CWFDoc::OpenInstallation(bool open)
         WriteInstallationFile(false);
         if (RebuildQueueNodes())
             ShowNetworkStatus();
-        // The rebuilt queue has lost what it held in memory.
-        m_pendingTimeSetting.QueueOwed(m_netQueue, m_strPathName);
+        // The rebuilt queue has lost what it held in memory. A run that sets
+        // every network's time sends its own, which settles what is owed.
+        if (CurrentTaskMode() != TaskMode::SetTime)
+            m_pendingTimeSetting.QueueOwed(m_netQueue, m_strPathName);
         ResyncPendingCount();
         return;
     }
@@ -298,6 +300,12 @@ void CWFDoc::OweNewTime(const std::vector<int>& networks)
     if (!m_strPathName.isEmpty() && !PendingTimeSetting::Owe(m_strPathName, networks))
         ShowInstallationFileWriteError();
     m_pendingTimeSetting.Queue(m_netQueue, m_strPathName, networks);
+}
+
+void CWFDoc::SettleNewTime(int net)
+{
+    if (!m_strPathName.isEmpty() && !PendingTimeSetting::Settle(m_strPathName, net))
+        ShowInstallationFileWriteError();
 }
 
 void CWFDoc::ShowInstallationFileWriteError() const

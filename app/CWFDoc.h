@@ -100,6 +100,7 @@ public:
     void RemoveNodeCommands(int net, int node) override;
     void RemoveAllNetCommands() override;
     int CountQueuedCommands() override;
+    int CountNetCommands(int net) override;
     bool HasQueuedCommand(int net, int node) override;
     bool GetNextStoredCommand(QString& path, std::int32_t& commandId) override;
     std::optional<SetAsideCommand> SetAsideNetCommand(std::int32_t commandId) override;
@@ -287,6 +288,8 @@ public:
     // The networks are owed the new time after a daylight-saving change:
     // kept in the installation file until each has it, and queued.
     void OweNewTime(const std::vector<int>& networks);
+    // The network acknowledged a time setting: it is owed none.
+    void SettleNewTime(int net);
 
 private:
     void ReadInstallationFile();

@@ -315,6 +315,24 @@ int CWFDoc::CountQueuedCommands()
     }
 }
 
+int CWFDoc::CountNetCommands(int net)
+{
+    if (!m_netCommandsSet.IsOpen())
+        return 0;
+    const QString filter = m_netCommandsSet.m_strFilter;
+    const QString sort = m_netCommandsSet.m_strSort;
+    FilterNetCommands(QStringLiteral("Net = %1").arg(net));
+    const int count = CountQueuedCommands();
+    try {
+        m_netCommandsSet.m_strFilter = filter;
+        m_netCommandsSet.m_strSort = sort;
+        m_netCommandsSet.Requery();
+    } catch (const DatabaseException& error) {
+        ShowDatabaseError(error);
+    }
+    return count;
+}
+
 bool CWFDoc::HasQueuedCommand(int net, int node)
 {
     if (IsCommandQueueEmpty())

@@ -234,6 +234,7 @@ int CCommLink::Connect()
         const int result = attempt.Run();
         emit attemptEnded();
         if (result == CConnectAttempt::kAnswered) {
+            m_givenUp[net - 1] = false;
             NetReconnectTries[net - 1] = 0;
             NetResponsive[net - 1] = 1;
             NetQueueState[net - 1] = kNetworkStateNormal;
@@ -298,6 +299,9 @@ int CCommLink::Connect()
         const QString question = QString::fromLatin1(kConnectErrorText).arg(letter);
         if (ShowMessageBox(question, MbButtons::RetryCancel, MbIcon::Stop, QStringLiteral("Error")) == IDRETRY)
             continue;
+        // The operator has cancelled the attempts: what the network keeps
+        // waits for it and holds no other network's programming back.
+        GiveUp(net);
         // Its stored commands count as pending too: a network never reached has none loaded yet.
         if (NetworkCount() < 2 || m_store.GetPendingCommandCount() == 0 || !HasWork(net))
             return 0;

@@ -101,14 +101,23 @@ public:
     // it has given up.
     bool FindNetworkWithWork(int current, int& next);
     // An unattended run gives a network up once its tries to connect are
-    // spent; the network keeps its commands for the next run.
+    // spent, the window once the operator cancels the attempts at it; the
+    // network keeps its commands for when it answers again.
     bool IsGivenUp(int net) const;
     void GiveUp(int net);
-    // The network's stored commands.
-    int QueuedCommandsOf(int net);
+    // Whether the node has a stored command; the rows the queue reads are kept.
     bool HasQueuedCommandOf(int net, int node);
-    // Stored commands of the networks given up.
-    int GivenUpCommands();
+    // The stored commands still to send to a network (0: to every network),
+    // counted without moving the rows the queue reads, and whether all of
+    // them are for networks given up.
+    struct WorkLeft
+    {
+        int commands = 0;
+        bool onlyGivenUp = true;
+        // Work that a network not given up still waits for.
+        bool HoldsBack() const { return commands > 0 && !onlyGivenUp; }
+    };
+    WorkLeft WorkLeftFor(int net = 0);
     // Connects the queue's current network, or the next one with work when
     // its queue was cleared; on failure the give-up message when due. 1 when connected.
     int ReconnectCurrentNetwork();

@@ -563,28 +563,27 @@ void CCommLink::GiveUp(int net)
         m_givenUp[net - 1] = true;
 }
 
-int CCommLink::QueuedCommandsOf(int net)
+CCommLink::WorkLeft CCommLink::WorkLeftFor(int net)
 {
-    m_store.FilterNetCommands(NetFilter(net));
-    const int count = m_store.CountQueuedCommands();
-    // The queue reads its network's commands through the filter.
-    m_store.FilterNetCommands(NetFilter(m_queue.GetCurrentNetwork()));
-    return count;
+    WorkLeft left;
+    if (net) {
+        left.commands = m_store.CountNetCommands(net);
+        left.onlyGivenUp = left.commands == 0 || IsGivenUp(net);
+        return left;
+    }
+    left.commands = m_store.GetPendingCommandCount();
+    int givenUp = 0;
+    for (int each = 1; left.commands > 0 && each <= kNetworkCount; ++each) {
+        if (IsGivenUp(each))
+            givenUp += m_store.CountNetCommands(each);
+    }
+    left.onlyGivenUp = givenUp == left.commands;
+    return left;
 }
 
 bool CCommLink::HasWork(int net)
 {
-    return m_queue.ScanInMemory(net) || QueuedCommandsOf(net) > 0;
-}
-
-int CCommLink::GivenUpCommands()
-{
-    int count = 0;
-    for (int net = 1; net <= kNetworkCount; ++net) {
-        if (m_givenUp[net - 1])
-            count += QueuedCommandsOf(net);
-    }
-    return count;
+    return m_queue.ScanInMemory(net) || m_store.CountNetCommands(net) > 0;
 }
 
 bool CCommLink::FindNetworkWithWork(int current, int& next)
@@ -659,11 +658,11 @@ void CCommLink::FinishQueue()
         TaskStepEventLogs = kStepDone;
         return;
     }
-    // What is left for networks given up waits for the next run; it ends this run's sending.
-    const int pending = m_store.GetPendingCommandCount();
-    if (pending != 0 && pending != GivenUpCommands())
+    // What is left for networks given up waits for them; it ends this run's sending.
+    const WorkLeft left = WorkLeftFor();
+    if (left.HoldsBack())
         return;
-    if (!ProgramDeferred || pending != 0) {
+    if (!ProgramDeferred || left.commands != 0) {
         TaskStepSend = kStepDone;
         return;
     }

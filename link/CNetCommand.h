@@ -60,4 +60,7 @@ public:
     QByteArray m_payload;
     // Gone with its window: a reply for a closed window reaches nobody.
     QPointer<QObject> m_notifyWindow;
+    // Kept in memory for a network until the link serves that network for
+    // its own sake: it never takes the link there, nor away from another.
+    bool m_waitsForVisit = false;
 };

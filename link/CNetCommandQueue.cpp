@@ -83,7 +83,7 @@ bool CNetCommandQueue::AddCommand(std::unique_ptr<CNetCommand>& command)
     return true;
 }
 
-bool CNetCommandQueue::QueueSetTimeOfRow(QObject* notify)
+bool CNetCommandQueue::QueueSetTimeOfRow(QObject* notify, bool waitsForVisit)
 {
     if (!g_setVLNetworks.m_Active)
         return false;
@@ -92,6 +92,7 @@ bool CNetCommandQueue::QueueSetTimeOfRow(QObject* notify)
                                  static_cast<std::uint8_t>(g_setVLNetworks.m_HoursOffset & 0xFF)};
     auto command = std::make_unique<CNetCommand>(NetKind::TimeSetting, g_setVLNetworks.m_Net, kMasterNode, data);
     command->m_notifyWindow = notify;
+    command->m_waitsForVisit = waitsForVisit;
     return AddCommand(command);
 }
 
@@ -99,7 +100,7 @@ void CNetCommandQueue::QueueSetTimeForAllNetworks()
 {
     try {
         for (bool row = MoveToFirstRow(g_setVLNetworks); row && !g_setVLNetworks.IsEOF(); g_setVLNetworks.MoveNext())
-            QueueSetTimeOfRow(nullptr);
+            QueueSetTimeOfRow(nullptr, false);
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
     }
@@ -107,9 +108,12 @@ void CNetCommandQueue::QueueSetTimeForAllNetworks()
 
 bool CNetCommandQueue::QueueSetTime(int net, QObject* notify)
 {
+    // One time setting reaches the network, however often it is promised.
+    if (const CNetQueueNode* entry = GetNode(net, kMasterNode); entry && entry->HasVisitPending())
+        return true;
     try {
         return g_setVLNetworks.IsOpen() && g_setVLNetworks.FindFirst(QStringLiteral("Net = %1").arg(net))
-            && QueueSetTimeOfRow(notify);
+            && QueueSetTimeOfRow(notify, true);
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
     }

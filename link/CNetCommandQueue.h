@@ -72,8 +72,9 @@ public:
     // A time setting to all nodes of every active network, in standard or
     // daylight-saving time as the network's row says, with its hours offset.
     void QueueSetTimeForAllNetworks();
-    // The same for one network when its row is active; notify hears the
-    // answer. False when nothing was queued.
+    // The same for one network when its row is active, waiting for the
+    // link's visit to the network; notify hears the answer. A network that
+    // has one waiting already is not given another. False when none waits.
     bool QueueSetTime(int net, QObject* notify);
 
     // The Active field of the network's row; 0, said aloud, when there is none.
@@ -117,7 +118,8 @@ public:
     // The network to serve next; false when none has work.
     bool GetNextNetwork(int& net, const NetworkListed& listed);
     // The first network, at or after none, whose in-service nodes hold
-    // in-memory commands; suspended nodes lose theirs on the way. 0 for none.
+    // in-memory commands that call the link to it; suspended nodes lose
+    // theirs on the way. 0 for none.
     int ScanInMemory(int onlyNet = 0);
 
     // The standard requests.
@@ -143,7 +145,7 @@ private:
     QString NodeFilter(int net, int node) const;
     bool QueueForNetwork(const CNetCommand& command);
     // The time setting of the networks recordset's current row.
-    bool QueueSetTimeOfRow(QObject* notify);
+    bool QueueSetTimeOfRow(QObject* notify, bool waitsForVisit);
 
     INetCommandStore* m_owner;
     ShowStatusPanes m_showStatusPanes;

@@ -42,9 +42,10 @@ int CNetCommandQueue::ScanInMemory(int onlyNet)
                 continue;
             // A suspended entry could never send them, and they would hold
             // its network's stored commands back for ever.
-            if (NodeLinkState[net - 1][node - 1] != kNodeStateFailed && entry->GetState() == CNetQueueNode::InService)
+            if (NodeLinkState[net - 1][node - 1] == kNodeStateFailed || entry->GetState() != CNetQueueNode::InService)
+                entry->ClearPending();
+            else if (entry->HasCallingPending())
                 return net;
-            entry->ClearPending();
         }
     }
     return 0;

@@ -5,6 +5,8 @@
 #include "link/INetCommandStore.h"
 #include "link/NodeAddress.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kActivityIcon = 479;
 constexpr int kFirstSupportedMinorOfMajor0 = 0x10;
@@ -35,6 +37,16 @@ bool CNetQueueNode::TakeNextPending(CNetCommand& command)
     command = *m_pending.front();
     m_pending.pop_front();
     return true;
+}
+
+bool CNetQueueNode::HasCallingPending() const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(), [](const auto& command) { return !command->m_waitsForVisit; });
+}
+
+bool CNetQueueNode::HasVisitPending() const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(), [](const auto& command) { return command->m_waitsForVisit; });
 }
 
 bool CNetQueueNode::LoadNextStored(CNetCommand& command, INetCommandStore& store, const SetAsideUnreadable& setAside) const

@@ -38,6 +38,11 @@ public:
     using SetAsideUnreadable = std::function<bool(std::int32_t commandId)>;
     bool LoadNextStored(CNetCommand& command, INetCommandStore& store, const SetAsideUnreadable& setAside) const;
     bool HasPending() const { return !m_pending.empty(); }
+    // A waiting command that calls the link to its network: any but one
+    // that waits for the network's visit.
+    bool HasCallingPending() const;
+    // A command that waits for the network's visit is among those waiting.
+    bool HasVisitPending() const;
     std::size_t PendingCount() const { return m_pending.size(); }
     void ClearPending() { m_pending.clear(); }
     // Deletes commands at the head up to the first one addressed to all nodes.

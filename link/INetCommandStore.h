@@ -43,6 +43,9 @@ public:
     // Whether a selected row is for that network and node.
     virtual bool HasQueuedCommand(int net, int node) = 0;
     virtual int CountQueuedCommands() = 0;
+    // The stored commands of the network, counted without changing the
+    // rows the calls above see.
+    virtual int CountNetCommands(int net) = 0;
 
     // Deletes the row and its file; the pending count drops by one.
     virtual bool RemoveNetCommand(std::int32_t commandId) = 0;

@@ -646,6 +646,12 @@ void CCommControlForm::OnlineWithSeveralNetworks()
             return;
         }
         SelectAndRefill(next);
+    } else if (m_link->IsGivenUp(selected)) {
+        // The operator cancelled the attempts at it: its commands wait for it,
+        // and another network's work goes first.
+        int next = 0;
+        if (m_link->FindNetworkWithWork(selected, next))
+            SelectAndRefill(next);
     }
     for (;;) {
         if (m_link->ReconnectCurrentNetwork()) {

@@ -40,13 +40,10 @@ bool CCommControlForm::IsScheduledProgramOrTime() const
 
 bool CCommControlForm::PendingHoldsProgrammingBack() const
 {
-    const CWFDoc* doc = GetInstallationDoc();
-    if (!m_link || !doc)
-        return true;
-    const int pending = doc->GetPendingCommandCount();
-    // An unattended run has given up the networks it could not reach; what
-    // they keep for the next run holds no other network's changes back.
-    return pending != 0 && !(IsScheduledProgramOrTime() && pending == m_link->GivenUpCommands());
+    // A network given up (unattended: it could not be reached; in the
+    // window: the operator cancelled the attempts at it) keeps its commands
+    // until it answers; they hold no other network's changes back.
+    return !m_link || !GetInstallationDoc() || m_link->WorkLeftFor().HoldsBack();
 }
 
 void CCommControlForm::OnProgram()
@@ -127,6 +124,8 @@ int CCommControlForm::RunSetNetTimeDialog()
     dialog.QueueSetTime();
     dialog.exec();
     m_setNetTime = nullptr;
+    if (dialog.Acknowledged())
+        m_doc->SettleNewTime(dialog.Network());
     return dialog.Acknowledged();
 }
 
@@ -211,7 +210,7 @@ void CCommControlForm::VisitListedNetworks(NetworkIntTable& done, int& stepState
         // Logs are read and clocks set once the network's commands are sent;
         // one whose commands are left (its connects failed) holds no other
         // back, and the link does not turn to it while another is read.
-        if (m_link->QueuedCommandsOf(net) > 0) {
+        if (m_link->WorkLeftFor(net).commands > 0) {
             m_link->GiveUp(net);
             done[net - 1] = 1;
             NetRunResults::Fail(net, notDone);

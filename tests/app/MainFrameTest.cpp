@@ -605,12 +605,13 @@ TEST_F(DaylightSavingStart, ChangeQueuesTheTimeAndTellsTheOperator)
                                          "\n\rUpdated date and time will be sent to the networks automatically after the"
                                          "\n\rnetworks are connected. Please connect to the networks."));
 
-    // The clock tick sees no further change until the state flips again.
+    // The clock tick sees no further change until the state flips again;
+    // the flip tells the operator, and the time still waiting goes once.
     app.MainFrame()->UpdateClock();
     EXPECT_EQ(master->PendingCount(), 1u);
     clock.Set(QDateTime(QDate(2026, 11, 10), QTime(12, 0), QTimeZone::utc()));
     app.MainFrame()->UpdateClock();
-    EXPECT_EQ(master->PendingCount(), 2u);
+    EXPECT_EQ(master->PendingCount(), 1u);
     EXPECT_EQ(boxes.Texts().size(), 1);
     CDlgDstPleaseConnect* notice = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -632,6 +633,21 @@ TEST_F(DaylightSavingStart, ChangeQueuesTheTimeAndTellsTheOperator)
     ASSERT_GE(command.m_payload.size(), 2);
     EXPECT_EQ(static_cast<std::uint8_t>(command.m_payload[0]), TimeSettingMode::StandardTime);
     EXPECT_EQ(command.m_payload[1], 0);
+    app.ExitInstance();
+}
+
+// The time still owed from an earlier session and the change seen at the
+// same start are one time setting: the network has it once.
+TEST_F(DaylightSavingStart, TimeOwedAndAChangeSeenAtTheSameStartGoOnce)
+{
+    ASSERT_TRUE(PendingTimeSetting::Owe(demo, {1}));
+    MessageBoxScript boxes;
+    CWFApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    CNetQueueNode* master = app.Document()->m_netQueue.GetNode(1, 1);
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->PendingCount(), 1u);
     app.ExitInstance();
 }
 

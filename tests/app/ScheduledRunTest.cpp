@@ -975,6 +975,15 @@ protected:
         return at >= 1 ? lines[at - 1] : QStringLiteral("no \"") + resultLine + QStringLiteral("\" in: ") + LastRunLog();
     }
 
+    // Time settings the network's panels have had.
+    int TimeSettingsTo(int net)
+    {
+        int sent = 0;
+        for (const PanelLine::Traffic& t : LineOf(net).TrafficLog())
+            sent += t.fromProgram && IsRequestTo(t.frame, static_cast<std::uint8_t>(net << 4 | 0x0F), NetKind::TimeSetting);
+        return sent;
+    }
+
     static constexpr std::uint8_t kConnectFailedEvent = 0x17;
     PanelLine lineB{2, {1, 2}};
 };
@@ -1132,6 +1141,46 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreMakesEveryPanelEqualTheRestoredDataba
         ExpectNetworkProgrammed(2);
         m_doc.OnCloseDocument();
     }
+}
+
+// B owed the new time and silent, events in A's panels, with a change for
+// A and with nothing to program: the time waits for B and holds A back in
+// no step, so A is programmed, read once and passes while B fails with its
+// reason and stays owed. Once B answers it has the time once.
+TEST_F(SeveralNetworksRun, TimeOwedToAnUnreachableNetworkHoldsNoOtherBack)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    ASSERT_TRUE(PendingTimeSetting::Owe(m_path, {2}));
+    lineB.SetDead(true);
+    for (const bool change : {true, false}) {
+        SCOPED_TRACE(change ? "a change for A" : "nothing to program");
+        ChangeNetworks(change ? std::initializer_list<int>{1} : std::initializer_list<int>{});
+        GiveEventsTo(1);
+        ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+        EXPECT_TRUE(ReasonBefore("Net B failed.").contains("COM2 (" + lineB.SlavePath() + "): Connection timeout."))
+            << LastRunLog().toStdString();
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ExpectNetworkServed(1);
+        m_doc.OnCloseDocument();
+        EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{2});
+    }
+    lineB.SetDead(false);
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    EXPECT_EQ(TimeSettingsTo(2), 1);
+    EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
+}
+
+// A run that sets the clocks gives each network one time setting, the time
+// it is owed included, and settles what is owed.
+TEST_F(SeveralNetworksRun, TimeSetRunSendsTheOwedTimeOnce)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    ASSERT_TRUE(PendingTimeSetting::Owe(m_path, {1, 2}));
+    ASSERT_EQ(RunProgram("\\T"), 0) << LastRunLog().toStdString();
+    EXPECT_EQ(TimeSettingsTo(1), 1);
+    EXPECT_EQ(TimeSettingsTo(2), 1);
+    EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
 }
 
 // Network B on a dial-up modem that does not reach the panels: B fails with

@@ -127,6 +127,18 @@ TEST_F(StoredCommands, ClearingTakesEveryNetworkUnderTheQueuesFilter)
     EXPECT_EQ(rows.Int64(0), 0);
 }
 
+// Counting a network's commands leaves the rows the queue reads as they were.
+TEST_F(StoredCommands, CountingANetworksCommandsKeepsTheRowsSelected)
+{
+    for (int net : {1, 1, 2})
+        ASSERT_TRUE(m_doc.StoreNetCommand(Command(net, 2, 0)));
+    m_doc.FilterNetCommands(QStringLiteral("Net = 1 AND Node = 2"));
+    EXPECT_EQ(m_doc.CountNetCommands(2), 1);
+    EXPECT_EQ(m_doc.CountNetCommands(3), 0);
+    EXPECT_EQ(m_doc.m_netCommandsSet.m_strFilter, QStringLiteral("Net = 1 AND Node = 2"));
+    EXPECT_EQ(m_doc.CountQueuedCommands(), 2);
+}
+
 // Clearing a large queue shows the "Cleaning folders..." window while the
 // files go.
 TEST_F(StoredCommands, ClearingShowsItsProgressWhileTheFilesGo)

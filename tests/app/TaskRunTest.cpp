@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/CWFDoc.h"
 #include "app/InstallationTemplate.h"
+#include "app/PendingTimeSetting.h"
 #include "app/ShellHooks.h"
 #include "app/TaskLogMessageBoxes.h"
 #include "app/TaskSchedulerLog.h"
@@ -195,7 +196,9 @@ TEST_F(TaskRunRefusal, TaskRunsShowNoStartupDialogLoginReminderOrTimeNotice)
     {
         const char* parameter;
         int shown;
-    } cases[] = {{"", 1}, {"\\A", 0}, {"\\B", 0}, {"\\TM", 0}};
+        // A run that sets every network's time sends its own instead.
+        std::size_t owedQueued;
+    } cases[] = {{"", 1, 1}, {"\\A", 0, 1}, {"\\B", 0, 1}, {"\\TM", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameter);
         startupDialogs = logins = reminders = 0;
@@ -216,7 +219,8 @@ TEST_F(TaskRunRefusal, TaskRunsShowNoStartupDialogLoginReminderOrTimeNotice)
         EXPECT_EQ(notices.Texts().size(), c.shown) << "the daylight-saving notice";
         // The time the interactive start promised is still owed: never
         // connected, every run after it queues it for its connect.
-        EXPECT_EQ(app.Document()->m_netQueue.GetNode(1, 1)->PendingCount(), 1u);
+        EXPECT_EQ(app.Document()->m_netQueue.GetNode(1, 1)->PendingCount(), c.owedQueued);
+        EXPECT_EQ(PendingTimeSetting::OwedNetworks(demo), std::vector<int>{1});
         app.ExitInstance();
     }
     Clock::Install(&clock);

@@ -80,6 +80,11 @@ int FakeCommandStore::CountQueuedCommands()
     return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [&](const Row& row) { return Selected(row); }));
 }
 
+int FakeCommandStore::CountNetCommands(int net)
+{
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [&](const Row& row) { return row.net == net; }));
+}
+
 bool FakeCommandStore::RemoveNetCommand(std::int32_t commandId)
 {
     const auto row = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.id == commandId; });

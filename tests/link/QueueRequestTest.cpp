@@ -106,6 +106,23 @@ TEST_F(QueueRequests, AnotherNetworksMemoryCommandsComeBeforeStoredOnes)
     EXPECT_EQ(net, kNetC);
 }
 
+// A time owed to network C waits for the link to serve C: A's stored
+// commands go, no network is chosen for it, and C has it at its visit.
+TEST_F(QueueRequests, CommandWaitingForItsNetworksVisitTakesTheLinkNowhere)
+{
+    Store(kNetA, 3);
+    auto owed = std::make_unique<CNetCommand>(NetKind::TimeSetting, kNetC, NodeAddress::kAllNodes, NetCommandData{0x80});
+    owed->m_waitsForVisit = true;
+    ASSERT_TRUE(queue.AddCommand(owed));
+    queue.SetCurrentNetwork(kNetA);
+    EXPECT_EQ(Drain(), (std::vector<std::string>{"A3#1"}));
+    int net = 0;
+    EXPECT_FALSE(queue.GetNextNetwork(net, [](int) { return true; })) << net;
+    EXPECT_EQ(queue.ScanInMemory(), 0);
+    queue.SetCurrentNetwork(kNetC);
+    EXPECT_EQ(Drain(), (std::vector<std::string>{"C7"})) << "node 15 reads as 7 in the low three bits";
+}
+
 TEST_F(QueueRequests, NetworkChoiceFollowsStatesAndTheList)
 {
     struct Case

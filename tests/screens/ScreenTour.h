@@ -31,6 +31,8 @@ public:
     bool Start();
     CMainFrame* Frame() const { return m_frame; }
     CWFDoc* Document() { return m_app.Document(); }
+    // One idle call, as the program's event loop makes when it waits.
+    void Idle() { m_app.OnIdle(); }
 
     // Lets the window finish laying out and painting what was switched.
     static void Settle();

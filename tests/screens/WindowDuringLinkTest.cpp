@@ -15,6 +15,7 @@
 #include "link/CCommLink.h"
 #include "link/CNetCommandQueue.h"
 #include "link/LinkConnection.h"
+#include "link/LinkState.h"
 #include "link/LinkTiming.h"
 #include "link/NetCommandKinds.h"
 #include "link/NetRunResults.h"
@@ -30,6 +31,7 @@
 #include "platform/ControlRegistry.h"
 #include "platform/Profile.h"
 #include "tests/app/AnnexController.h"
+#include "tests/app/PanelBanks.h"
 #include "tests/fixtures/LinkMessageRecorder.h"
 #include "tests/fixtures/PanelLine.h"
 #include "tests/fixtures/SimulatedNetwork.h"
@@ -651,6 +653,14 @@ protected:
         return count;
     }
 
+    // Presses the form's button from the event loop, as the operator's click
+    // is, and waits until the condition holds.
+    bool Press(int id, const std::function<bool()>& until)
+    {
+        QTimer::singleShot(0, FormButton(id), &QAbstractButton::click);
+        return LinkMessageRecorder::WaitUntil(until, kDialogBoundMs);
+    }
+
     PanelLine lineB{2, {1}};
 };
 
@@ -690,14 +700,10 @@ TEST_F(WindowWithTwoNetworks, CancelEndsTheAttemptsAtASilentNetwork)
         mostOpen = std::max(mostOpen, ++open);
         QObject::connect(dialog, &QObject::destroyed, [&] { --open; });
     });
-    const auto press = [&](int id, const std::function<bool()>& until) {
-        QTimer::singleShot(0, FormButton(id), &QAbstractButton::click);
-        return LinkMessageRecorder::WaitUntil(until, kDialogBoundMs);
-    };
     const QString refused = QStringLiteral("An error has occurred while connecting to network B.");
     boxes.Answer(IDCANCEL);
-    ASSERT_TRUE(press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
-    ASSERT_TRUE(press(CCommControlForm::IdProgram, [&] {
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
+    ASSERT_TRUE(Press(CCommControlForm::IdProgram, [&] {
         return boxes.Texts().contains(refused) && !Form()->IsConnected() && !Form()->Link()->IsConnecting();
     }));
     const qsizetype requestsToB = lineB.TrafficLog().size();
@@ -710,7 +716,7 @@ TEST_F(WindowWithTwoNetworks, CancelEndsTheAttemptsAtASilentNetwork)
 
     boxes.Answer(IDCANCEL);
     boxes.Answer(IDYES);
-    ASSERT_TRUE(press(CCommControlForm::IdOnOffLine, [&] { return boxes.Texts().size() == 3 && !Form()->Link()->IsConnecting(); }))
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return boxes.Texts().size() == 3 && !Form()->Link()->IsConnecting(); }))
         << boxes.Texts().join('|').toStdString();
     EXPECT_EQ(boxes.Texts()[1], refused);
     EXPECT_TRUE(boxes.Texts()[2].startsWith("Wardenfold will now clear the command queue.")) << boxes.Texts()[2].toStdString();
@@ -737,20 +743,59 @@ TEST_F(WindowWithTwoNetworks, RetryAtASilentNetworkShowsOneConnectingDialog)
         if (qobject_cast<CDlgConnecting*>(dialog))
             mostShown = std::max(mostShown, shownConnecting());
     });
-    const auto press = [&](int id, const std::function<bool()>& until) {
-        QTimer::singleShot(0, FormButton(id), &QAbstractButton::click);
-        return LinkMessageRecorder::WaitUntil(until, kDialogBoundMs);
-    };
     const QString refused = QStringLiteral("An error has occurred while connecting to network B.");
     for (int answer : {IDRETRY, IDRETRY, IDCANCEL})
         boxes.Answer(answer);
-    ASSERT_TRUE(press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
-    ASSERT_TRUE(press(CCommControlForm::IdProgram, [&] {
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
+    ASSERT_TRUE(Press(CCommControlForm::IdProgram, [&] {
         return boxes.Texts().count(refused) == 3 && !Form()->IsConnected() && !Form()->Link()->IsConnecting();
     })) << boxes.Texts().join('|').toStdString();
     EXPECT_EQ(mostShown, 1);
     EXPECT_EQ(shownConnecting(), 0);
     EXPECT_EQ(QueuedFor(1), 0) << "A's change went before";
+}
+
+// Commands kept for network B from an earlier session, B's panels silent:
+// Program on a change for both networks waits behind them. Once the
+// operator has cancelled the attempts at B, A's change goes at the next
+// on-line while B's commands wait for B, with no question to clear them.
+TEST_F(WindowWithTwoNetworks, ChangeForAGoesOnceTheAttemptsAtASilentNetworkAreCancelled)
+{
+    CWFDoc& doc = *tour.Document();
+    ASSERT_TRUE(g_setVestrels.FindByAddress(2, 1));
+    g_setVestrels.Edit();
+    g_setVestrels.m_Flags |= 1;
+    g_setVestrels.Update();
+    ASSERT_EQ(doc.PrepareNetworkProgramming(0, 0), 1);
+    const int keptForB = QueuedFor(2);
+    ASSERT_GT(keptForB, 0);
+    lineB.SetDead(true);
+    ChangeBothNetworks();
+    const QString deferred =
+        QStringLiteral("Your data will be added to the network queue after the current commands are sent to the network.");
+    const QString refused = QStringLiteral("An error has occurred while connecting to network B.");
+    FormButton(CCommControlForm::IdProgram)->click();
+    ASSERT_EQ(boxes.Texts(), QStringList{deferred});
+
+    boxes.Answer(IDCANCEL);
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] {
+        return boxes.Texts().contains(refused) && !Form()->IsConnected() && !Form()->Link()->IsConnecting();
+    })) << boxes.Texts().join('|').toStdString();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
+        [&] {
+            tour.Idle();
+            return QueuedFor(1) > 0;
+        },
+        kDialogBoundMs))
+        << "the programming deferred behind B's commands";
+    EXPECT_GT(QueuedFor(2), keptForB);
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] {
+        return QueuedFor(1) == 0 && Form()->IsConnected() && !Form()->Link()->IsInFlight();
+    })) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(boxes.Texts(), (QStringList{deferred, refused}));
+    EXPECT_EQ(Form()->GetSelectedNetwork(), 1);
+    ExpectPanelBanksEqualTheFiles(doc, line, {2});
+    EXPECT_NE(NetQueueState[1], kNetworkStateNoAnswer) << "B's panels are not suspended";
 }
 
 } // namespace
