@@ -307,6 +307,30 @@ protected:
         });
     }
 
+    // The walk over opens for reading, then over reads.
+    void WalkReads(const QStringList& arguments, const QString& resultFailed = {})
+    {
+        for (const char* kind : {"open", "read"}) {
+            SCOPED_TRACE(kind);
+            m_kind = kind;
+            Walk(arguments, resultFailed);
+            RestorePristine();
+        }
+        m_kind = "write";
+    }
+
+    // A backup of the site, then the site changed since.
+    QString BackupToRestore()
+    {
+        EXPECT_EQ(Run({"backup", m_env.Path("Backups")}, 0, "EIO").exitCode, 0);
+        QString log;
+        for (QDirIterator it(m_env.Path("Backups"), {"*.wfb"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            log = it.next();
+        EXPECT_FALSE(log.isEmpty());
+        EXPECT_TRUE(QFile::remove(SiteFolder() + "/Database/Users.mdb"));
+        return log;
+    }
+
     // pick chooses the calls to fail from the clean run's count and trace.
     void WalkCalls(const QStringList& arguments, const QString& resultFailed, bool eachReported,
                    const std::function<std::vector<long>(long, const QStringList&)>& pick)
@@ -485,14 +509,7 @@ TEST_F(FaultWalk, BackupKilledAtEachStepOfReplacingOneOfItsName)
 
 TEST_F(FaultWalk, Restore)
 {
-    ASSERT_EQ(Run({"backup", m_env.Path("Backups")}, 0, "EIO").exitCode, 0);
-    QString log;
-    for (QDirIterator it(m_env.Path("Backups"), {"*.wfb"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        log = it.next();
-    ASSERT_FALSE(log.isEmpty());
-    // Something to restore: the site changed since its backup.
-    ASSERT_TRUE(QFile::remove(SiteFolder() + "/Database/Users.mdb"));
-    Walk({"restore", log});
+    Walk({"restore", BackupToRestore()});
 }
 
 TEST_F(FaultWalk, EventLogSplit)
@@ -511,4 +528,27 @@ TEST_F(FaultWalk, EventLogSplitAtEachFolderSync)
 TEST_F(FaultWalk, EventLogClear)
 {
     Walk({"clear", m_site});
+}
+
+// A read that fails, at its open or at a read, is met as a write that fails:
+// no run passes with a file, a panel's copy or a table wrong, and none leaves
+// a settings file stripped or a database replaced.
+TEST_F(FaultWalk, ProgrammingRunWhenReadsFail)
+{
+    WalkReads({"program", m_site});
+}
+
+TEST_F(FaultWalk, BackupWhenReadsFail)
+{
+    WalkReads({"backup", m_env.Path("Backups")}, "Auto-backup failed.");
+}
+
+TEST_F(FaultWalk, RestoreWhenReadsFail)
+{
+    WalkReads({"restore", BackupToRestore()});
+}
+
+TEST_F(FaultWalk, EventLogSplitWhenReadsFail)
+{
+    WalkReads({"split", m_site, FirstEventDay().addDays(1).toString(Qt::ISODate)});
 }
