@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDate>
 
+#include <algorithm>
+
 // One operation of the fault walk, in a process of its own that the test
 // preloads with the fault library. As a scheduled run does, it writes each
 // message to the task log and ends with its result line; the exit code is
@@ -115,5 +117,7 @@ int main(int argc, char** argv)
         NoteTaskFailure();
     TaskSchedulerLog::Append(taskLog, TaskSchedulerLog::ResultLines(mode, NetTaskResult, TaskBackupResult,
                                                                     TaskSchedulerLog::NetReasons(), TaskRunFailed != 0));
-    return done && !TaskRunFailed ? 0 : 1;
+    const bool networkFailed =
+        std::any_of(NetTaskResult.begin(), NetTaskResult.end(), [](int result) { return result == kTaskNetFailed; });
+    return done && !TaskRunFailed && !networkFailed ? 0 : 1;
 }
