@@ -324,9 +324,10 @@ bool CWFDoc::WriteInstallationKeys(const std::vector<PrivateProfile::Entry>& ent
     return false;
 }
 
-QString CWFDoc::ShowGlobalSettingsWriteError() const
+QString CWFDoc::ShowGlobalSettingsError(bool reading) const
 {
-    const QString text = QStringLiteral("Error writing to the settings file %1.")
+    const QString text = (reading ? QStringLiteral("Error reading the settings file %1.")
+                                  : QStringLiteral("Error writing to the settings file %1."))
                              .arg(BuildPath(kVestrels, QString::fromLatin1(kGlobalSettingsFile)));
     ShowMessageBox(text);
     return text;
@@ -347,7 +348,7 @@ bool CWFDoc::ExchangeGlobalSettings(bool load, bool ask)
             m_globalMemory.File().close();
             // The image in memory is whole; only the file stays short.
             if (NetworkPasswords::ConsumeShortFileFlag() && !m_globalMemory.SaveFile()) {
-                ShowGlobalSettingsWriteError();
+                ShowGlobalSettingsError();
                 NoteTaskFailure();
             }
             ReadGroupNames(g_setDoorValGroup, m_doorValGroupNames);

@@ -304,9 +304,9 @@ private:
     // Entries that carry the data-to-program flag; false, shown, when the
     // file could not be written.
     bool WriteInstallationKeys(const std::vector<PrivateProfile::Entry>& entries);
-    // Shows that GlobalSettings.dat could not be written; the text, for the
-    // task log.
-    QString ShowGlobalSettingsWriteError() const;
+    // Shows that GlobalSettings.dat could not be written, or read; the text,
+    // for the task log.
+    QString ShowGlobalSettingsError(bool reading = false) const;
     bool OpenInstallationData();
     // True when a node of a failed network or a failed node was suspended.
     bool RebuildQueueNodes();

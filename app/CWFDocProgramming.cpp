@@ -141,7 +141,15 @@ bool CWFDoc::PrepareControllerImage(const CSetVestrels& controller, std::uint8_t
         BuildDirectoryIndex(image, workArea, m_bIgnoreCaseDirCodes != 0);
     WriteDoorSchedules(image, controller);
     WriteFloorSchedules(image, controller);
-    image.MergeGlobalSettings(BuildPath(kVestrels, QString()));
+    // An image without the installation's settings would send the panel
+    // what the file held before them.
+    if (!image.MergeGlobalSettings(BuildPath(kVestrels, QString()))) {
+        manager.HoldBack(controller.m_FileName);
+        FailHeldBackFile(net, CBindManager::ImageNotSentText(
+                                  controller.m_FileName, NodeCodeOf(net, controller),
+                                  QStringLiteral("could not take the settings of %1").arg(QLatin1String(kGlobalSettingsFile))));
+        return true;
+    }
     const std::optional<DisplayJustifications> justifications = JustificationsOf(controller.m_DisplayMessageSet + 1);
     if (!justifications)
         return false;
@@ -263,8 +271,8 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
         }
         // Every image merges the settings from the file: a run on the old
         // time-zone order would send it to every panel.
-        if (!manager.RebuildTimeZoneOrder()) {
-            NoteTaskFailure(networks, ShowGlobalSettingsWriteError());
+        if (const CBindManager::Rebuild rebuilt = manager.RebuildTimeZoneOrder(); rebuilt != CBindManager::Rebuild::Done) {
+            NoteTaskFailure(networks, ShowGlobalSettingsError(rebuilt == CBindManager::Rebuild::NotRead));
             return 0;
         }
         bool allQueued = true;

@@ -145,13 +145,15 @@ int CBindManager::StoreInstallationState(int full)
     return 1;
 }
 
-bool CBindManager::RebuildTimeZoneOrder()
+CBindManager::Rebuild CBindManager::RebuildTimeZoneOrder()
 {
     CVLGlobalMemory settings;
-    if (!settings.LoadGlobalSettings(ControllerFolder()))
-        return true;
+    if (!settings.LoadGlobalSettings(ControllerFolder())) {
+        const bool exists = QFileInfo::exists(ControllerFolder() + QLatin1Char('/') + QLatin1String(kGlobalSettingsFile));
+        return exists ? Rebuild::NotRead : Rebuild::Done;
+    }
     settings.BuildTransitionOrder();
-    return settings.SaveFile();
+    return settings.SaveFile() ? Rebuild::Done : Rebuild::NotWritten;
 }
 
 std::optional<QByteArray> CBindManager::ReadSendableFile(const QString& name, QString& why) const
@@ -193,8 +195,10 @@ std::optional<QByteArray> CBindManager::SendableFor(std::uint8_t nodeCode, const
     QString why;
     std::optional<QByteArray> current = ReadSendableFile(name, why);
     const bool told = m_told.contains(name);
-    if (current && !told)
+    if (current && !told) {
+        m_readForNodes.insert_or_assign(name, *current);
         return current;
+    }
     if (!current)
         LogBinding(QStringLiteral("%1 %2: nothing of it was sent to node %3, and its last-programmed copy was kept.")
                        .arg(name, why, NodeName(nodeCode)));
@@ -218,13 +222,28 @@ int CBindManager::GenerateFileCommands(std::uint8_t nodeCode, int unit, std::uin
     return GenerateUnitCommands(*current, nodeCode, unit, bank, name, force);
 }
 
+std::optional<QByteArray> CBindManager::ReadForNodes(const QString& name)
+{
+    std::optional<QByteArray> current = ReadWholeFile(ControllerFolder() + QLatin1Char('/') + name);
+    if (current)
+        m_readForNodes.insert_or_assign(name, *current);
+    return current;
+}
+
 void CBindManager::StoreFile(const QString& name)
 {
     if (m_heldBack.contains(name))
         return;
+    // The copy is what the nodes' commands were made from: read again, the
+    // file could fail to read, and the run would pass with no copy kept.
+    const QString copy = LastProgrammedFolder() + QLatin1Char('/') + name;
+    if (const auto read = m_readForNodes.find(name); read != m_readForNodes.end()) {
+        m_sentCopies.emplace_back(copy, read->second);
+        return;
+    }
     QString why;
     if (const std::optional<QByteArray> current = ReadSendableFile(name, why))
-        m_sentCopies.emplace_back(LastProgrammedFolder() + QLatin1Char('/') + name, *current);
+        m_sentCopies.emplace_back(copy, *current);
 }
 
 int CBindManager::GenerateUnitCommands(const QByteArray& current, std::uint8_t nodeCode, int unit,

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -52,8 +53,10 @@ public:
     // Keeps the bound files for RecordNodesSent, which copies them into the
     // last-programmed folder with the nodes' own.
     int StoreInstallationState(int full);
-    // False when the settings image could not be written back.
-    bool RebuildTimeZoneOrder();
+    enum class Rebuild { Done, NotRead, NotWritten };
+    // Rebuilds the settings image's time-zone order; a missing image has
+    // none to rebuild.
+    Rebuild RebuildTimeZoneOrder();
 
     // Compares current, the bytes of name in the controller folder, with the
     // node's last-programmed copy in units of unit bytes and queues a memory
@@ -66,8 +69,12 @@ public:
     // held back sends nothing, is logged and named in NodeFailures, and the
     // node's other files still go.
     int GenerateFileCommands(std::uint8_t nodeCode, int unit, std::uint8_t bank, const QString& name, int force);
-    // Keeps name for RecordNodesSent, which records it as sent. A file held
-    // back from any node this run keeps its copy in the last-programmed folder.
+    // Reads name from the controller folder for the nodes' commands.
+    std::optional<QByteArray> ReadForNodes(const QString& name);
+    // Keeps name for RecordNodesSent, which records it as sent: as the
+    // nodes' commands were made from it, or as it reads now when none were.
+    // A file held back from any node this run keeps its copy in the
+    // last-programmed folder.
     void StoreFile(const QString& name);
     // Holds name back from every node this run for a reason its caller has
     // already told: it is neither sent nor recorded as sent.
@@ -119,6 +126,7 @@ private:
     QStringList m_nodeFailures;
     std::vector<std::pair<QString, QByteArray>> m_nodeCopies; // of the node being generated
     std::vector<std::pair<QString, QByteArray>> m_sentCopies; // written by RecordNodesSent
+    std::map<QString, QByteArray> m_readForNodes;             // as the nodes' commands were made from it
     RunsCache m_runs;
 };
 

@@ -88,7 +88,7 @@ int GenerateTreeCommands(CBindManager& manager, const QString& name, int recordS
                          std::uint8_t nodeCode, int force)
 {
     const QString currentPath = manager.ControllerFolder() + QLatin1Char('/') + name;
-    const std::optional<QByteArray> read = ReadWholeFile(currentPath);
+    const std::optional<QByteArray> read = manager.ReadForNodes(name);
     if (!read) {
         ShowMessageBox(QStringLiteral("Error opening file ") + currentPath);
         return 0;

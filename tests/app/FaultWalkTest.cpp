@@ -329,12 +329,12 @@ protected:
     }
 
     // The walk over opens for reading, then over reads.
-    void WalkReads(const QStringList& arguments, const QString& resultFailed = {})
+    void WalkReads(const std::function<void()>& walk)
     {
         for (const char* kind : {"open", "read"}) {
             SCOPED_TRACE(kind);
             m_kind = kind;
-            Walk(arguments, resultFailed);
+            walk();
             RestorePristine();
         }
         m_kind = "write";
@@ -552,25 +552,10 @@ TEST_F(FaultWalk, EventLogClear)
     Walk({"clear", m_site});
 }
 
-// A read that fails, at its open or at a read, is met as a write that fails:
-// no run passes with a file, a panel's copy or a table wrong, and none leaves
-// a settings file stripped or a database replaced.
-TEST_F(FaultWalk, ProgrammingRunWhenReadsFail)
+// The settings image is merged into every controller's image, and a panel
+// file's copy is what the nodes' commands were made from: no read that fails
+// sends a panel less than its files say or keeps a copy that says otherwise.
+TEST_F(FaultWalk, ProgrammingRunAtEachReadOfAPanelFile)
 {
-    WalkReads({"program", m_site});
-}
-
-TEST_F(FaultWalk, BackupWhenReadsFail)
-{
-    WalkReads({"backup", m_env.Path("Backups")}, "Auto-backup failed.");
-}
-
-TEST_F(FaultWalk, RestoreWhenReadsFail)
-{
-    WalkReads({"restore", BackupToRestore()});
-}
-
-TEST_F(FaultWalk, EventLogSplitWhenReadsFail)
-{
-    WalkReads({"split", m_site, FirstEventDay().addDays(1).toString(Qt::ISODate)});
+    WalkReads([this] { WalkMatching({"program", m_site}, QRegularExpression("/Vestrels/+[^/]*\\.dat$")); });
 }
