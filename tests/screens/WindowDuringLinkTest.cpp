@@ -755,6 +755,20 @@ TEST_F(WindowWithTwoNetworks, RetryAtASilentNetworkShowsOneConnectingDialog)
     EXPECT_EQ(QueuedFor(1), 0) << "A's change went before";
 }
 
+// B owed the new time and its panels silent: on line with A, the link stays
+// with A after its pass, and the time waits for B.
+TEST_F(WindowWithTwoNetworks, TimeOwedToASilentNetworkLeavesTheLinkWithA)
+{
+    lineB.SetDead(true);
+    tour.Document()->OweNewTime({2});
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected() && PollCursor() >= 4; }));
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return PassIsOver() && !Form()->Link()->IsInFlight(); }, kDialogBoundMs));
+    EXPECT_TRUE(Form()->IsConnected());
+    EXPECT_EQ(Form()->GetSelectedNetwork(), 1);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(tour.Document()->m_netQueue.GetNode(2, 1)->HasPending()) << "the time waits for B";
+}
+
 // Commands kept for network B from an earlier session, B's panels silent:
 // Program on a change for both networks waits behind them. Once the
 // operator has cancelled the attempts at B, A's change goes at the next
