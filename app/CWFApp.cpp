@@ -238,6 +238,7 @@ const char* const kTaskWhileProgrammingText =
     "Tasks started by Task Scheduler is not allowed when an instance of Wardenfold is already running and network "
     "is being programmed.";
 const char* const kNoRecentInstallationText = "There is no recent installation to open: the task did not run.";
+const char* const kSettingsUnreadableText = "The program's settings could not be read: the task did not run.";
 const char* const kRunningCopyStartingText =
     "Another copy of Wardenfold is still starting (its start-up dialog or login is open): the task did not run.";
 const char* const kRunningCopyNotClosingText =
@@ -323,6 +324,12 @@ bool CWFApp::InitInstance(const QStringList& arguments)
         Hooks().startupDialog)
         Hooks().startupDialog();
     LoadRecentFileList();
+    // The defaults taken in their place would send the link's traffic to a
+    // port nobody chose; the window has told the operator.
+    if (!interactive && Profile::HasFailedRead()) {
+        ShowMessageBox(QString::fromLatin1(kSettingsUnreadableText), MbButtons::Ok, MbIcon::Exclamation);
+        return false;
+    }
 
     if (interactive && Hooks().login) {
         const std::optional<bool> login = Hooks().login();
@@ -441,15 +448,15 @@ bool CWFApp::OpenStartupFile(const QString& file, bool mostRecent)
     };
     if (file.isEmpty())
         return askForInstallation();
-    // A missing file would read as version 0 and be taken for an old installation.
-    if (!QFileInfo(file).isFile()) {
-        MessageBoxFormat(QStringLiteral("Wardenfold cannot locate %s or there is a problem accessing it.If you have "
-                                        "chosen the correct file and it cannot be accessed,you will need to open "
-                                        "your most recent backup file."),
-                         file);
+    // A missing file would read as version 0 and be taken for an old
+    // installation; nor is one that cannot be read old: the recent list keeps it.
+    const std::optional<double> version =
+        QFileInfo(file).isFile() ? ReadInstallationVersion(file) : std::optional<double>();
+    if (!version) {
+        MessageBoxFormat(QString::fromLatin1(kCannotAccessInstallationText), file);
         return askForInstallation();
     }
-    if (ReadInstallationVersion(file) < kFirstWardixVersion) {
+    if (*version < kFirstWardixVersion) {
         ShowMessageBox(QStringLiteral("%1\n\nPath: %2\n\n%3\n\n%4\n\n%5")
                            .arg(QStringLiteral("The installation you are trying to open was created with a version "
                                                "of Wardenfold prior to Wardix."),
@@ -504,7 +511,7 @@ void CWFApp::OnOpenFailed(const QString& failedFolder, const QString& failedPath
     }
 }
 
-double CWFApp::ReadInstallationVersion(const QString& path)
+std::optional<double> CWFApp::ReadInstallationVersion(const QString& path)
 {
     return ::ReadInstallationVersion(path);
 }
@@ -528,13 +535,15 @@ void CWFApp::ShowFirstView()
 void CWFApp::BeginTaskRun(const CommandLineRequest& request)
 {
     // Until an installation is open the log names what the run was asked for.
-    m_taskInstallationName = request.installationName;
-    if (m_taskInstallationName.isEmpty())
-        m_taskInstallationName = Profile::GetString(QStringLiteral("Recent File List"), RecentKey(1));
-    if (m_taskInstallationName.isEmpty())
-        m_taskInstallationName = request.parameter;
+    m_taskInstallationName = request.installationName.isEmpty() ? request.parameter : request.installationName;
     m_taskLogStarted = false;
+    // Before the settings are read: a read that fails is told in the log.
     m_taskBoxes = std::make_unique<TaskLogMessageBoxes>([this](const QString& line) { WriteTaskLogLine(line); });
+    if (request.installationName.isEmpty()) {
+        const QString recent = Profile::GetString(QStringLiteral("Recent File List"), RecentKey(1));
+        if (!recent.isEmpty())
+            m_taskInstallationName = recent;
+    }
 }
 
 bool CWFApp::WriteTaskLogStart()
@@ -598,9 +607,9 @@ int CWFApp::ExitInstance()
         LinkReady = 0;
     }
     // Closing the installation and saving the settings write files too: a
-    // scheduled run that could not write one has failed, and its result
-    // lines, written after them, say so.
-    if (Profile::HasFailedWrite())
+    // scheduled run that could not write one, or read its settings, has
+    // failed, and its result lines, written after them, say so.
+    if (Profile::HasFailedWrite() || Profile::HasFailedRead())
         NoteTaskFailure();
     if (logged)
         TaskSchedulerLog::Append(taskLog, TaskSchedulerLog::ResultLines(mode, netResults, TaskBackupResult, reasons,

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class CLogFile;
 class CMainFrame;
@@ -57,7 +58,7 @@ public:
 
     // "Version"/"Installation Version" of an installation file; 1.x is
     // rewritten as "2.00". The value read is returned.
-    static double ReadInstallationVersion(const QString& path);
+    static std::optional<double> ReadInstallationVersion(const QString& path);
     static void ShowUsage();
 
     // Application commands of the main window.

@@ -111,6 +111,7 @@ bool CWFDoc::OnOpenDocument(const QString& path)
     }
     // Each open starts afresh: a refusal of an earlier one must not turn this into a close.
     SkipProfileSave = 0;
+    OpenMetUnreadableFile = 0;
     const QFileInfo file(path);
     m_strPathName = file.absoluteFilePath();
     m_strInstallationFolder = file.absolutePath();
@@ -147,7 +148,8 @@ void CWFDoc::AbandonOpening(const QString& previousPath)
         app->OnOpenFailed(folder, failedPath, previousPath);
     } else {
         MessageBoxFormat(QString::fromLatin1(kUnableToOpenCloseText), folder);
-        if (app)
+        // A file that could not be read this time may be read the next.
+        if (app && !OpenMetUnreadableFile)
             app->ClearRecentFileList();
     }
 }
@@ -176,8 +178,7 @@ void CWFDoc::OpenInstallation(bool open)
     g_bDatabasesClosed = false;
     ClearPendingNodeRequest();
     if (open && !SkipProfileSave) {
-        ReadInstallationFile();
-        if (!OpenInstallationData()) {
+        if (!ReadInstallationFile() || !OpenInstallationData()) {
             SkipProfileSave = 1;
             return;
         }
@@ -254,18 +255,24 @@ void CWFDoc::ShowNetworkStatus()
         frame->ShowNetworkStatusPanes();
 }
 
-void CWFDoc::ReadInstallationFile()
+bool CWFDoc::ReadInstallationFile()
 {
+    // One read for every key: defaults taken for a failed read would be
+    // written back as the installation opens.
+    const std::optional<PrivateProfile::Contents> file = PrivateProfile::Read(m_strPathName);
+    if (!file) {
+        ReportUnreadableFile(m_strPathName);
+        return false;
+    }
     for (int i = 0; i < kUserTypeLabels; ++i)
-        m_userTypeLabels[i] =
-            PrivateProfile::GetString(kSettingsSection, LabelKey(i), QString(), m_strPathName).left(kMaxKeyText);
-    m_bDataToProgram = PrivateProfile::GetInt(kSettingsSection, kDataToProgramKey, 1, m_strPathName);
+        m_userTypeLabels[i] = file->GetString(kSettingsSection, LabelKey(i), QString()).left(kMaxKeyText);
+    m_bDataToProgram = file->GetInt(kSettingsSection, kDataToProgramKey, 1);
     m_dataToProgramInFile = m_bDataToProgram ? 1 : 0;
-    if (PrivateProfile::GetInt(kSettingsSection, kClosedKey, 1, m_strPathName) == 0)
+    if (file->GetInt(kSettingsSection, kClosedKey, 1) == 0)
         m_bDataToProgram = 1;
-    m_strInstallationName =
-        PrivateProfile::GetString(kSettingsSection, kNameKey, m_strPathName, m_strPathName).left(kMaxKeyText);
-    m_bIgnoreCaseDirCodes = PrivateProfile::GetInt(kSettingsSection, kIgnoreCaseKey, 1, m_strPathName);
+    m_strInstallationName = file->GetString(kSettingsSection, kNameKey, m_strPathName).left(kMaxKeyText);
+    m_bIgnoreCaseDirCodes = file->GetInt(kSettingsSection, kIgnoreCaseKey, 1);
+    return true;
 }
 
 bool CWFDoc::WriteInstallationFile(bool closed)

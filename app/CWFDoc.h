@@ -80,6 +80,10 @@ public:
 
     // Integrity checks run before the databases open.
     bool CheckInstallationCompatibility();
+    // A file of the installation that is there but cannot be read: an
+    // installation that cannot be accessed, not a damaged or older one; the
+    // recent list keeps it.
+    static void ReportUnreadableFile(const QString& path);
     bool CheckNetCommandsDatabase();
     bool CheckFloorNamesDatabase();
     bool RestoreFloorNamesDatabase();
@@ -292,7 +296,9 @@ public:
     void SettleNewTime(int net);
 
 private:
-    void ReadInstallationFile();
+    // False, shown, when the file is there but cannot be read.
+    bool ReadInstallationFile();
+
     void ShowInstallationFileWriteError() const;
     // Every key, written alike as the installation opens and as it closes;
     // false, shown, when the file could not be written.

@@ -4,9 +4,11 @@
 #include "app/RunState.h"
 #include "app/TaskState.h"
 #include "app/DatabaseCompaction.h"
+#include "common/SharedHelpers.h"
 #include "database/DatabaseErrors.h"
 #include "database/DatabaseFiles.h"
 #include "database/GlobalRecordsets.h"
+#include "database/InstallationVersion.h"
 #include "platform/Archive.h"
 #include "platform/DamagedDatabase.h"
 #include "platform/Database.h"
@@ -43,13 +45,16 @@ bool IsReadOnly(const QString& path)
     return !(QFile::permissions(path) & QFileDevice::WriteOwner);
 }
 
-// The test every database check starts with: a file that cannot be read
-// fails quietly, a read-only one is reported.
+// The test every database check starts with: a missing file fails quietly,
+// one that is there but cannot be read and a read-only one are reported.
 bool PassesReadOnlyTest(const QString& path, const QString& sentence)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (QFileInfo::exists(path))
+            CWFDoc::ReportUnreadableFile(path);
         return false;
+    }
     if (IsReadOnly(path)) {
         ShowMessageBox(QStringLiteral("%1\n\nPath: %2\n\n%3").arg(sentence, path, QStringLiteral("Close Wardix and uncheck this attribute.")),
                        MbButtons::Ok, MbIcon::Exclamation);
@@ -103,6 +108,13 @@ bool IsForeignOrDamaged(const DatabaseException& error, const QString& path)
     default:
         return false;
     }
+}
+
+// A read that failed is no fault of the installation: the recent list keeps it.
+void NoteReadFailure(const DatabaseException& error)
+{
+    if (error.ErrorCode() == JetError::DiskError)
+        OpenMetUnreadableFile = 1;
 }
 
 // Whether the file holds the network table in a layout older than today's.
@@ -169,9 +181,20 @@ void CopyNetworkRows(const QString& oldPath, const QString& newPath)
 
 } // namespace
 
+void CWFDoc::ReportUnreadableFile(const QString& path)
+{
+    MessageBoxFormat(QString::fromLatin1(kCannotAccessInstallationText), path);
+    OpenMetUnreadableFile = 1;
+}
+
 bool CWFDoc::CheckInstallationCompatibility()
 {
-    if (CWFApp::ReadInstallationVersion(m_strPathName) < kFirstWardixVersion) {
+    const std::optional<double> version = CWFApp::ReadInstallationVersion(m_strPathName);
+    if (!version) {
+        ReportUnreadableFile(m_strPathName);
+        return false;
+    }
+    if (*version < kFirstWardixVersion) {
         ShowMessageBox(QStringLiteral("%1\n\nPath: %2\n\n%3\n\n%4")
                            .arg(QStringLiteral("The installation you are trying to open was created with a version of "
                                                "Wardenfold prior to Wardix."),
@@ -202,6 +225,7 @@ bool CWFDoc::CheckFloorNamesDatabase()
         g_setFloorNames.Close();
         if (!IsForeignOrDamaged(error, path)) {
             ShowDatabaseError(error);
+            NoteReadFailure(error);
             SkipProfileSave = 1;
             return false;
         }
@@ -246,6 +270,7 @@ bool CWFDoc::CheckNetworkNodesDatabase()
         if (IsOldNetworkLayout(path).value_or(false))
             return ConvertNetworkNodes();
         ShowDatabaseError(error);
+        NoteReadFailure(error);
         return false;
     }
 }

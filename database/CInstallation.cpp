@@ -45,14 +45,21 @@ QString CInstallation::ProfileKey(int slot)
 
 bool CInstallation::Load()
 {
+    m_bCannotBeRead = false;
     if (m_strPath.isEmpty() || !QFileInfo(m_strPath).isFile()) {
         if (!m_strPath.isEmpty())
             m_strName = m_strPath;
         return false;
     }
-    if (ReadInstallationVersion(m_strPath) < kFirstWardixVersion)
+    const std::optional<double> version = ReadInstallationVersion(m_strPath);
+    if (version && *version < kFirstWardixVersion)
         return false;
-    m_strName = PrivateProfile::GetString(kSettingsSection, kNameKey, QString(), m_strPath).left(kMaxNameLength);
+    const std::optional<PrivateProfile::Contents> file = version ? PrivateProfile::Read(m_strPath) : std::nullopt;
+    if (!file) {
+        m_bCannotBeRead = true;
+        return false;
+    }
+    m_strName = file->GetString(kSettingsSection, kNameKey, QString()).left(kMaxNameLength);
     return true;
 }
 

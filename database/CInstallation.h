@@ -22,6 +22,8 @@ public:
     // the name is then read from the file. A missing file leaves its path as
     // the name, so callers can show what is missing.
     bool Load();
+    // Whether the last Load met a file that is there but cannot be read.
+    bool CannotBeRead() const { return m_bCannotBeRead; }
 
     const QString& GetName() const { return m_strName; }
     const QString& GetPath() const { return m_strPath; }
@@ -63,4 +65,5 @@ private:
     int m_nSlot = kNoSlot;
     QString m_strName;
     QString m_strPath;
+    bool m_bCannotBeRead = false;
 };

@@ -5,10 +5,12 @@
 #include "database/FileTimeText.h"
 #include "database/FolderCopy.h"
 #include "database/InstallationName.h"
+#include "database/InstallationVersion.h"
 #include "database/RegistryFile.h"
 #include "database/StagedFolder.h"
 #include "database/WholeReloadMark.h"
 #include "common/IProgress.h"
+#include "common/SharedHelpers.h"
 #include "common/ProgramObjects.h"
 #include "platform/Archive.h"
 #include "platform/DurableFiles.h"
@@ -381,8 +383,14 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
     bool copiedAny = false;
     for (int slot = 1; slot <= CInstallation::kMaxInstallations; ++slot) {
         CInstallation installation(slot);
-        if (!installation.Load())
+        if (!installation.Load()) {
+            // Passed over, it would be missing from a backup that says it passed.
+            if (installation.CannotBeRead()) {
+                MessageBoxFormat(QString::fromLatin1(kCannotAccessInstallationText), installation.GetPath());
+                return false;
+            }
             continue;
+        }
         // The name becomes a folder of the backup: a name that cannot be one
         // falls back to the file's title, and two installations of one name
         // get folders of their own instead of one overwriting the other.
@@ -416,7 +424,9 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
 
 bool CInstallationBackup::WriteRegistryFile(const QString& stagingFolder) const
 {
-    if (WriteWholeFile(QDir(stagingFolder).filePath(kRegistryFileName), ExportProfileAsRegistry()))
+    const QByteArray registry = ExportProfileAsRegistry();
+    // Settings that could not be read would be kept as defaults, or not at all.
+    if (!Profile::HasFailedRead() && WriteWholeFile(QDir(stagingFolder).filePath(kRegistryFileName), registry))
         return true;
     ShowMessageBox(QStringLiteral("Error writing to registry file: %1").arg(kRegistryFileName));
     return false;
@@ -471,11 +481,17 @@ bool CInstallationBackup::Restore(bool skipRegistry)
         return false;
     }
     const RestoreDestinations destinations(*importedBefore);
+    // One read: a section taken for empty would be passed over.
+    const std::optional<PrivateProfile::Contents> log = PrivateProfile::Read(m_strLogPath);
+    if (!log) {
+        ShowMessageBox(QStringLiteral("Error reading the backup file: %1").arg(m_strLogPath));
+        return false;
+    }
     std::vector<RestoreStep> steps;
     for (int n = 1; n <= CInstallation::kMaxInstallations; ++n) {
         const QString section = InstallationSection(n);
-        const QString from = PrivateProfile::GetString(section, kFromFolderKey, QString(), m_strLogPath);
-        const QString to = PrivateProfile::GetString(section, kToFolderKey, QString(), m_strLogPath);
+        const QString from = log->GetString(section, kFromFolderKey, QString());
+        const QString to = log->GetString(section, kToFolderKey, QString());
         if (from.isEmpty() || to.isEmpty())
             continue;
         // The copy is looked for in this backup's own folder, wherever the
@@ -487,7 +503,7 @@ bool CInstallationBackup::Restore(bool skipRegistry)
             ShowMessageBox(QStringLiteral("The backup names a folder that cannot be restored: %1").arg(from));
             return false;
         }
-        steps.push_back({copy, from, PrivateProfile::GetString(section, kInstallationNameKey, QString(), m_strLogPath)});
+        steps.push_back({copy, from, log->GetString(section, kInstallationNameKey, QString())});
     }
     {
         const InstallationDataClosed closed(m_dataSwitch);

@@ -26,10 +26,12 @@ double ParseLeadingNumber(const QString& text)
 
 } // namespace
 
-double ReadInstallationVersion(const QString& path)
+std::optional<double> ReadInstallationVersion(const QString& path)
 {
-    const QString text =
-        PrivateProfile::GetString(kVersionSection, kVersionKey, QStringLiteral("0.00"), path).left(kVersionBufferChars);
+    const std::optional<PrivateProfile::Contents> file = PrivateProfile::Read(path);
+    if (!file)
+        return std::nullopt;
+    const QString text = file->GetString(kVersionSection, kVersionKey, QStringLiteral("0.00")).left(kVersionBufferChars);
     const double version = ParseLeadingNumber(text);
     if (version >= kFirstWardixVersion && version < kCurrentVersion)
         PrivateProfile::WriteString(kVersionSection, kVersionKey, kRewrittenVersion, path);

@@ -66,7 +66,12 @@ QString InstallationsList::OldVersionWarning(const QString& path)
 
 bool InstallationsList::BrowseInstallation(const QString& path) const
 {
-    if (ReadInstallationVersion(path) < kFirstWardixVersion) {
+    const std::optional<double> version = ReadInstallationVersion(path);
+    if (!version) {
+        MessageBoxFormat(QString::fromLatin1(kCannotAccessInstallationText), path);
+        return false;
+    }
+    if (*version < kFirstWardixVersion) {
         ShowMessageBox(OldVersionWarning(path), MbButtons::Ok, MbIcon::Exclamation);
         return false;
     }

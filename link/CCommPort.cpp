@@ -13,11 +13,14 @@ int CCommPort::Open(SerialPort*& handle)
 {
     const int number = CurrentConnection;
     const QString device = ComPortPath(number);
-    if (m_port.Open(device) != SerialPort::OpenResult::Opened) {
+    if (device.isEmpty() || m_port.Open(device) != SerialPort::OpenResult::Opened) {
         // The message names no device: the Connecting dialog's list, filled
         // before the message covers it, and the log say which one and why.
         const QString cause = QStringLiteral("COM%1 (%2) could not be opened: %3")
-                                  .arg(QString::number(number), device, m_port.OpenErrorText());
+                                  .arg(QString::number(number), device,
+                                       device.isEmpty() ? QStringLiteral("the settings file that names its device "
+                                                                         "cannot be read")
+                                                        : m_port.OpenErrorText());
         qWarning().noquote() << cause;
         const QString sentence = cause + QLatin1Char('.');
         if (m_progressWindow)

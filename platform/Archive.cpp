@@ -1,6 +1,7 @@
 #include "platform/Archive.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 constexpr std::uint8_t kByteLengthEscape = 0xFF;
@@ -134,4 +135,13 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
     if (file.error() != QFileDevice::NoError || (!file.isSequential() && bytes.size() < file.size()))
         return std::nullopt;
     return bytes;
+}
+
+std::optional<QByteArray> ReadWholeFileOrEmpty(const QString& path)
+{
+    if (std::optional<QByteArray> bytes = ReadWholeFile(path))
+        return bytes;
+    if (QFileInfo::exists(path))
+        return std::nullopt;
+    return QByteArray();
 }

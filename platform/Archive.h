@@ -53,3 +53,6 @@ private:
 // The whole file, or none when it cannot be opened or read to its end. Files are written with
 // WriteWholeFile (platform/DurableFiles.h).
 std::optional<QByteArray> ReadWholeFile(const QString& path);
+// The same, but a file that is not there reads as empty: none only when a
+// file is there and cannot be read whole.
+std::optional<QByteArray> ReadWholeFileOrEmpty(const QString& path);

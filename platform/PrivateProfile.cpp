@@ -1,8 +1,8 @@
 #include "platform/PrivateProfile.h"
 
+#include "platform/Archive.h"
 #include "platform/DurableFiles.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -40,14 +40,15 @@ struct IniLines
 {
     QStringList lines;
 
-    static IniLines Load(const QString& file)
+    static std::optional<IniLines> Load(const QString& file)
     {
+        const std::optional<QByteArray> bytes = ReadWholeFileOrEmpty(file);
+        if (!bytes)
+            return std::nullopt;
         IniLines ini;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        if (bytes->isEmpty())
             return ini;
-        const QString text = Decode(f.readAll());
-        ini.lines = text.split(QLatin1Char('\n'));
+        ini.lines = Decode(*bytes).split(QLatin1Char('\n'));
         for (QString& line : ini.lines) {
             if (line.endsWith(QLatin1Char('\r')))
                 line.chop(1);
@@ -158,10 +159,9 @@ struct IniLines
 
 namespace PrivateProfile {
 
-QString GetString(const QString& section, const QString& key, const QString& defaultValue,
-                  const QString& file)
+QString Contents::GetString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const IniLines ini = IniLines::Load(file);
+    const IniLines ini{m_lines};
     const qsizetype header = ini.FindSection(section);
     if (header < 0)
         return defaultValue;
@@ -171,9 +171,9 @@ QString GetString(const QString& section, const QString& key, const QString& def
     return StripQuotes(IniLines::KeyValue(ini.lines[at])->second);
 }
 
-int GetInt(const QString& section, const QString& key, int defaultValue, const QString& file)
+int Contents::GetInt(const QString& section, const QString& key, int defaultValue) const
 {
-    const QString value = GetString(section, key, QString(), file);
+    const QString value = GetString(section, key, QString());
     if (value.isEmpty())
         return defaultValue;
     qsizetype i = 0;
@@ -191,9 +191,9 @@ int GetInt(const QString& section, const QString& key, int defaultValue, const Q
     return static_cast<int>(negative ? -result : result);
 }
 
-QStringList GetKeys(const QString& section, const QString& file)
+QStringList Contents::GetKeys(const QString& section) const
 {
-    const IniLines ini = IniLines::Load(file);
+    const IniLines ini{m_lines};
     QStringList keys;
     const qsizetype header = ini.FindSection(section);
     if (header < 0)
@@ -206,6 +206,32 @@ QStringList GetKeys(const QString& section, const QString& file)
     return keys;
 }
 
+std::optional<Contents> Read(const QString& file)
+{
+    std::optional<IniLines> ini = IniLines::Load(file);
+    if (!ini)
+        return std::nullopt;
+    Contents contents;
+    contents.m_lines = std::move(ini->lines);
+    return contents;
+}
+
+QString GetString(const QString& section, const QString& key, const QString& defaultValue,
+                  const QString& file)
+{
+    return Read(file).value_or(Contents()).GetString(section, key, defaultValue);
+}
+
+int GetInt(const QString& section, const QString& key, int defaultValue, const QString& file)
+{
+    return Read(file).value_or(Contents()).GetInt(section, key, defaultValue);
+}
+
+QStringList GetKeys(const QString& section, const QString& file)
+{
+    return Read(file).value_or(Contents()).GetKeys(section);
+}
+
 bool WriteString(const QString& section, const QString& key, const std::optional<QString>& value,
                  const QString& file)
 {
@@ -214,21 +240,25 @@ bool WriteString(const QString& section, const QString& key, const std::optional
 
 bool WriteStrings(const std::vector<Entry>& entries, const QString& file)
 {
-    IniLines ini = IniLines::Load(file);
+    std::optional<IniLines> ini = IniLines::Load(file);
+    if (!ini)
+        return false;
     bool changed = false;
     for (const Entry& entry : entries)
-        changed = ini.Set(entry.section, entry.key, entry.value) || changed;
-    return !changed || ini.Save(file);
+        changed = ini->Set(entry.section, entry.key, entry.value) || changed;
+    return !changed || ini->Save(file);
 }
 
 bool DeleteSection(const QString& section, const QString& file)
 {
-    IniLines ini = IniLines::Load(file);
-    const qsizetype header = ini.FindSection(section);
+    std::optional<IniLines> ini = IniLines::Load(file);
+    if (!ini)
+        return false;
+    const qsizetype header = ini->FindSection(section);
     if (header < 0)
         return true;
-    ini.lines.remove(header, ini.SectionEnd(header) - header);
-    return ini.Save(file);
+    ini->lines.remove(header, ini->SectionEnd(header) - header);
+    return ini->Save(file);
 }
 
 } // namespace PrivateProfile

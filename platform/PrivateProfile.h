@@ -14,6 +14,24 @@
 // so files of older copies stay readable.
 namespace PrivateProfile {
 
+// The values of one read of a whole file.
+class Contents
+{
+public:
+    QString GetString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int GetInt(const QString& section, const QString& key, int defaultValue) const;
+    QStringList GetKeys(const QString& section) const;
+
+private:
+    friend std::optional<Contents> Read(const QString& file);
+    QStringList m_lines;
+};
+
+// A missing file reads as empty; none when a file is there but cannot be
+// read whole, which a caller must not take for a file without the key.
+std::optional<Contents> Read(const QString& file);
+
+// The functions below read a file that cannot be read as an empty one.
 QString GetString(const QString& section, const QString& key, const QString& defaultValue,
                   const QString& file);
 
@@ -25,7 +43,9 @@ int GetInt(const QString& section, const QString& key, int defaultValue, const Q
 QStringList GetKeys(const QString& section, const QString& file);
 
 // A value of std::nullopt deletes the key. The file is replaced atomically;
-// returns false when it cannot be written.
+// returns false when it cannot be written, or when a file there cannot be
+// read whole: it is then left as it was, never replaced by the few keys
+// given.
 bool WriteString(const QString& section, const QString& key, const std::optional<QString>& value,
                  const QString& file);
 
@@ -39,7 +59,7 @@ struct Entry
 // file: either all of them are written or none.
 bool WriteStrings(const std::vector<Entry>& entries, const QString& file);
 
-// Deletes a section with all its keys.
+// Deletes a section with all its keys; fails as WriteString does.
 bool DeleteSection(const QString& section, const QString& file);
 
 } // namespace PrivateProfile

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // The program's own settings (the user's profile), by section and key, over
@@ -12,10 +13,16 @@
 // file so that tests never touch the user's real profile.
 namespace Profile {
 
+// A profile that is there but cannot be read is told once, naming the file,
+// and gives the defaults.
 int GetInt(const QString& section, const QString& key, int defaultValue);
 QString GetString(const QString& section, const QString& key, const QString& defaultValue = {});
+// The same, but none when the profile cannot be read.
+std::optional<QString> ReadString(const QString& section, const QString& key, const QString& defaultValue = {});
 // A write the file system refused leaves the file as it was, is shown
-// naming the file, and gives false.
+// naming the file, and gives false. So does any write once a read failed:
+// what the program holds may be defaults taken for settings it could not
+// read.
 bool WriteInt(const QString& section, const QString& key, int value);
 bool WriteString(const QString& section, const QString& key, const QString& value);
 bool RemoveKey(const QString& section, const QString& key);
@@ -27,8 +34,10 @@ struct Value
 };
 // Every value in one write of the file: all are written or none.
 bool WriteValues(const std::vector<Value>& values);
-// Whether a write failed since the program started.
+// Whether a write, or a read, failed since the program started or the
+// location last changed.
 bool HasFailedWrite();
+bool HasFailedRead();
 
 QStringList Sections();
 QStringList Keys(const QString& section);

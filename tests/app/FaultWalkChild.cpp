@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         else
             done = EventLogWork(arguments[2], operation, arguments.value(3));
     }
-    if (Profile::HasFailedWrite())
+    if (Profile::HasFailedWrite() || Profile::HasFailedRead())
         NoteTaskFailure();
     TaskSchedulerLog::Append(taskLog, TaskSchedulerLog::ResultLines(mode, NetTaskResult, TaskBackupResult,
                                                                     TaskSchedulerLog::NetReasons(), TaskRunFailed != 0));

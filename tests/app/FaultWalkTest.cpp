@@ -418,6 +418,35 @@ protected:
             ADD_FAILURE() << "calls whose fault was not met soundly:\n" << unsoundAt.join('\n').toStdString();
     }
 
+    // Fails an open for reading, then a read, at each call on the files
+    // whose paths match; with closeLeftOut, but for the calls of the
+    // installation file's last read.
+    void WalkOpensAndReads(const QStringList& arguments, const QString& files, const QString& resultFailed = {},
+                           bool closeLeftOut = false)
+    {
+        const QRegularExpression call(files);
+        WalkReads([&] {
+            WalkCalls(arguments, resultFailed, false, [&](long, const QStringList& trace) {
+                std::vector<long> walk;
+                std::vector<long> installationFile;
+                for (const QString& line : trace) {
+                    const QString path = line.mid(line.indexOf(' ') + 1);
+                    const long number = line.left(line.indexOf(' ')).toLong();
+                    if (call.match(path).hasMatch())
+                        walk.push_back(number);
+                    if (path.endsWith(".wfi"))
+                        installationFile.push_back(number);
+                }
+                // A read is two calls: the bytes, then the end.
+                const std::size_t last = m_kind == "read" ? 2 : 1;
+                if (closeLeftOut && installationFile.size() >= last)
+                    std::erase_if(walk, [&](long n) { return n >= installationFile[installationFile.size() - last]; });
+                EXPECT_FALSE(walk.empty()) << "no call matches " << files.toStdString();
+                return walk;
+            });
+        });
+    }
+
     // The calls the walk fails: "write" (writes, syncs and renames), "open"
     // (opens for reading) or "read".
     QString m_kind = "write";
@@ -558,4 +587,32 @@ TEST_F(FaultWalk, EventLogClear)
 TEST_F(FaultWalk, ProgrammingRunAtEachReadOfAPanelFile)
 {
     WalkReads([this] { WalkMatching({"program", m_site}, QRegularExpression("/Vestrels/+[^/]*\\.dat$")); });
+}
+
+// A settings file whose open or read fails is not an empty one: no run
+// writes the few keys it holds over it, and none says it passed after such
+// a refusal. The installation file, the backup's log and the profile.
+const QString kSettingsFiles = QStringLiteral("(\\.wfi|\\.wfb|/profile\\.ini)$");
+
+TEST_F(FaultWalk, ProgrammingRunAtEachOpenAndReadOfASettingsFile)
+{
+    WalkOpensAndReads({"program", m_site}, kSettingsFiles);
+}
+
+TEST_F(FaultWalk, BackupAtEachOpenAndReadOfASettingsFile)
+{
+    WalkOpensAndReads({"backup", m_env.Path("Backups")}, kSettingsFiles, "Auto-backup failed.");
+}
+
+TEST_F(FaultWalk, RestoreAtEachOpenAndReadOfASettingsFile)
+{
+    WalkOpensAndReads({"restore", BackupToRestore()}, kSettingsFiles);
+}
+
+// The installation's close that cannot read its file leaves it marked as
+// not closed, as a crash does, and its next opening marks its data to be
+// sent: a clean split does not send it, as a clean programming run does.
+TEST_F(FaultWalk, EventLogSplitAtEachOpenAndReadOfASettingsFile)
+{
+    WalkOpensAndReads({"split", m_site, FirstEventDay().addDays(1).toString(Qt::ISODate)}, kSettingsFiles, {}, true);
 }

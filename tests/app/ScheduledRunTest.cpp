@@ -10,6 +10,7 @@
 #include "link/NetRunResults.h"
 #include "link/PacketBuilder.h"
 #include "link/WireFrame.h"
+#include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/ControlRegistry.h"
 #include "platform/Database.h"
@@ -757,6 +758,58 @@ TEST_F(ScheduledRun, DamagedFloorNamesAreReplacedAndTheRunSaysSo)
         EXPECT_TRUE(LastTaskLog().contains(" passed.")) << LastTaskLog().toStdString();
         ASSERT_TRUE(QFile::remove(floors + ".bad"));
     }
+}
+
+// An open or a read of the installation file, or of the program's
+// settings, that fails is no empty file and no older installation: the run
+// fails and says so, and writes nothing of what it could not read. The
+// installation file, the recent list, the ports and the backups stay as
+// they were, and the next run opens the installation and passes.
+TEST_F(ScheduledRun, FailedReadOfTheSettingsFailsTheRunAndLosesNothing)
+{
+    ASSERT_EQ(RunProgram("\\B"), kExitPassed) << "a backup listed in the profile";
+    const QString backup = Profile::GetString("Backups", "Backup 1");
+    ASSERT_FALSE(backup.isEmpty());
+    const QString port = Profile::GetString("Ports", "COM1");
+    const QString profile = QFileInfo(m_env.ProfilePath()).fileName();
+    const QString installation = QFileInfo(m_path).fileName();
+    const struct
+    {
+        const char* run;
+        const char* kind;
+        QString file;
+        const char* at;
+    } cases[] = {
+        {"\\A", "open", installation, "1"}, // the version, before anything opens
+        // Each read of a small file is two calls: its bytes, then the end.
+        {"\\B", "read", installation, "3"}, // the document's own read at opening
+        {"\\B", "open", installation, "4"}, // the read before the opening's rewrite
+        {"\\A", "read", profile, "1"},      // the settings, before anything opens
+        {"\\B", "open", profile, "3"},      // the read before a write of the settings at exit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.run << " " << c.kind << " " << c.file.toStdString() << " " << c.at);
+        const QByteArray file = ReadWholeFile(m_path).value_or(QByteArray());
+        QProcessEnvironment fault;
+        fault.insert("LD_PRELOAD", FAULT_LIBRARY);
+        fault.insert("WARDIX_FAULT_ROOT", m_env.Root());
+        fault.insert("WARDIX_FAULT_MATCH", c.file);
+        fault.insert("WARDIX_FAULT_KIND", c.kind);
+        fault.insert("WARDIX_FAULT_AT", c.at);
+        fault.insert("WARDIX_FAULT_LOG", m_env.Path("fault"));
+        QFile::remove(m_env.Path("fault"));
+        EXPECT_NE(RunProgram(c.run, fault), kExitPassed);
+        EXPECT_TRUE(QFileInfo::exists(m_env.Path("fault"))) << "the fault was not met";
+        const QString log = Log().mid(Log().lastIndexOf(" Start"));
+        EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+        EXPECT_FALSE(log.contains("prior to Wardix")) << log.toStdString();
+        EXPECT_EQ(ReadWholeFile(m_path).value_or(QByteArray()), file);
+        EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
+        EXPECT_EQ(Profile::GetString("Installations", "Installation 1"), m_path);
+        EXPECT_EQ(Profile::GetString("Ports", "COM1"), port);
+        EXPECT_EQ(Profile::GetString("Backups", "Backup 1"), backup);
+    }
+    ExpectACleanRunPasses();
 }
 
 // Each editor's save, the program then killed before it closes the

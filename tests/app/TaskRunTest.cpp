@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,60 @@ TEST_F(TaskRunRefusal, ARefusedRunLogsItsStartTheReasonAndItsEnd)
     EXPECT_EQ(LogLines().mid(2), (QStringList{kStamp + " Start-auto time set for \\T",
                                               "There is no recent installation to open: the task did not run.",
                                               kStamp + " End-auto time set for \\T"}));
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// A file of the installation that is there but cannot be read is no older
+// installation and no lost one: the run names the file as one it cannot
+// access, fails, and the recent list keeps the installation for the next.
+TEST_F(TaskRunRefusal, AnInstallationFileThatCannotBeReadIsNotOldAndStaysRecent)
+{
+    RegisterStandInViews();
+    EnsureFolder(env.ProgramFolderPath());
+    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+    const QString site = QFileInfo(demo).path();
+    const struct
+    {
+        const char* name;
+        QString path;
+        bool (*make)(const QString& path);
+    } cases[] = {
+        // Reading a process's memory at address 0 fails with EIO.
+        {"the installation file's reads fail", demo, [](const QString& path) { return QFile::link("/proc/self/mem", path); }},
+        {"a database's open fails", site + "/Database/FloorNames.mdb", [](const QString& path) { return QDir().mkpath(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kept = c.path + ".kept";
+        ASSERT_TRUE(QFile::rename(c.path, kept));
+        ASSERT_TRUE(c.make(c.path));
+        ASSERT_TRUE(Profile::WriteString("Recent File List", "File1", demo));
+        EXPECT_NE(RunTask("\\B"), 0);
+        const QStringList lines = LogLines();
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_TRUE(lines[3].startsWith("Wardenfold cannot locate " + c.path + " or there is a problem accessing it."))
+            << lines.join("\n").toStdString();
+        EXPECT_FALSE(lines.join("\n").contains("prior to Wardix")) << lines.join("\n").toStdString();
+        EXPECT_EQ(Profile::GetString("Recent File List", "File1"), demo);
+        QDir(c.path).removeRecursively();
+        QFile::remove(c.path);
+        ASSERT_TRUE(QFile::rename(kept, c.path));
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// Settings that cannot be read are not taken for the defaults: a scheduled
+// run stops before it opens anything, and the file stays as it was.
+TEST_F(TaskRunRefusal, ARunWhoseSettingsCannotBeReadStopsAndWritesNone)
+{
+    RegisterStandInViews();
+    EnsureFolder(env.ProgramFolderPath());
+    ASSERT_TRUE(QFile::link("/proc/self/mem", env.ProfilePath()));
+    EXPECT_NE(RunTask("\\A"), 0);
+    const QStringList lines = LogLines();
+    EXPECT_TRUE(lines.contains("The program's settings could not be read: the task did not run."))
+        << lines.join("\n").toStdString();
+    EXPECT_TRUE(QFileInfo(env.ProfilePath()).isSymLink());
     EXPECT_TRUE(boxes.Texts().isEmpty());
 }
 

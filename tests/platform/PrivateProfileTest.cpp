@@ -1,9 +1,13 @@
 #include "platform/PrivateProfile.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -115,4 +119,47 @@ TEST_F(PrivateProfileTest, TextIsUtf8AndOnlyAFileThatIsNotValidUtf8ReadsAsLatin1
     WriteRaw(QByteArray());
     ASSERT_TRUE(PrivateProfile::WriteString("A", "Name", QStringLiteral("Север €"), m_file));
     EXPECT_EQ(ReadRaw(), QByteArray("[A]\r\nName=\xd0\xa1\xd0\xb5\xd0\xb2\xd0\xb5\xd1\x80 \xe2\x82\xac\r\n"));
+}
+
+// A file that is there but cannot be read whole is not an empty file: a read
+// says so, and no write or delete replaces it by the few keys it was given.
+TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsLeftAsItWas)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"a folder in its place: the open fails", [](const QString& path) { return QDir().mkpath(path); }},
+        // Reading a process's memory at address 0 fails with EIO.
+        {"every read fails", [](const QString& path) { return QFile::link("/proc/self/mem", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_env.Path(QStringLiteral("%1.wfi").arg(&c - cases));
+        ASSERT_TRUE(c.make(path));
+        const QFileInfo before(path);
+        EXPECT_FALSE(PrivateProfile::Read(path).has_value());
+        EXPECT_EQ(PrivateProfile::GetString("Version", "Installation Version", "0.00", path), "0.00");
+        EXPECT_FALSE(PrivateProfile::WriteString("Installation Settings", "Closed", QStringLiteral("1"), path));
+        EXPECT_FALSE(PrivateProfile::WriteStrings({{"A", "x", QStringLiteral("1")}, {"B", "y", std::nullopt}}, path));
+        EXPECT_FALSE(PrivateProfile::DeleteSection("Pending Time Setting", path));
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(path + ".new"));
+    }
+}
+
+TEST_F(PrivateProfileTest, OneReadGivesEveryValueOfTheFile)
+{
+    WriteRaw("[A]\r\nName=Works\r\nCount=12\r\n");
+    const std::optional<PrivateProfile::Contents> contents = PrivateProfile::Read(m_file);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->GetString("a", "name", "none"), "Works");
+    EXPECT_EQ(contents->GetInt("A", "Count", 0), 12);
+    EXPECT_EQ(contents->GetKeys("A"), (QStringList{"Name", "Count"}));
+    const std::optional<PrivateProfile::Contents> missing = PrivateProfile::Read(m_env.Path("Gone.wfi"));
+    ASSERT_TRUE(missing.has_value()) << "a missing file reads as empty";
+    EXPECT_EQ(missing->GetString("A", "Name", "none"), "none");
 }

@@ -1,6 +1,9 @@
 #include "platform/Profile.h"
+#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -34,4 +37,75 @@ TEST(Profile, AChangeLeavingAFreshProfileEmptySucceeds)
     EXPECT_TRUE(Profile::RemoveKey("Node States", "A2"));
     EXPECT_TRUE(Profile::WriteValues({}));
     EXPECT_FALSE(QFileInfo::exists(env.ProfilePath()));
+}
+
+namespace {
+
+// A profile there that cannot be read: a folder in its place fails the open,
+// a link to a process's memory (address 0) fails every read.
+const struct
+{
+    const char* name;
+    bool (*make)(const QString& path);
+} kUnreadableProfiles[] = {
+    {"the open fails", [](const QString& path) { return QDir().mkpath(path); }},
+    {"every read fails", [](const QString& path) { return QFile::link("/proc/self/mem", path); }},
+};
+
+void RemoveProfile(const QString& path)
+{
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+}
+
+} // namespace
+
+// The settings are told as unreadable, not taken for defaults in silence,
+// and the file stays as it was: no write replaces it by what the program
+// happens to hold.
+TEST(Profile, AProfileThatCannotBeReadIsToldAndLeftAsItWas)
+{
+    for (const auto& c : kUnreadableProfiles) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        ASSERT_TRUE(c.make(env.ProfilePath()));
+        const QFileInfo before(env.ProfilePath());
+        MessageBoxScript boxes;
+        EXPECT_EQ(Profile::GetString("Ports", "COM1", "/dev/ttyS0"), "/dev/ttyS0");
+        EXPECT_FALSE(Profile::ReadString("Ports", "COM1", "/dev/ttyS0").has_value());
+        EXPECT_EQ(Profile::GetInt("Setup", "Selected Vestrels", 1), 1);
+        EXPECT_TRUE(Profile::Keys("Backups").isEmpty());
+        EXPECT_TRUE(Profile::HasFailedRead());
+        EXPECT_EQ(boxes.Texts(), QStringList{"Error reading the settings file " + env.ProfilePath() + "."})
+            << "told once";
+        EXPECT_FALSE(Profile::WriteInt("Setup", "Selected Vestrels", 1));
+        EXPECT_FALSE(Profile::WriteValues({{"Backups", "Backup 1", QStringLiteral("/b/B.wfb")}}));
+        EXPECT_FALSE(Profile::RemoveKey("Ports", "COM1"));
+        const QFileInfo after(env.ProfilePath());
+        EXPECT_TRUE(after.exists());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        RemoveProfile(env.ProfilePath());
+    }
+}
+
+// A read that failed once may have put defaults in the program's hands:
+// even when the file reads again, nothing it holds is written over it.
+TEST(Profile, AfterAFailedReadNoWriteReplacesTheSitesSettings)
+{
+    TestEnvironment env;
+    ASSERT_TRUE(kUnreadableProfiles[0].make(env.ProfilePath()));
+    MessageBoxScript boxes;
+    EXPECT_EQ(Profile::GetString("Ports", "COM1", "/dev/ttyS0"), "/dev/ttyS0");
+    RemoveProfile(env.ProfilePath());
+    const QByteArray site = "[Backups]\nBackup%201=/b/Backup 01-02-27/Backup 01-02-27.wfb\n\n[Ports]\nCOM1=/dev/ttyUSB3\n";
+    QFile file(env.ProfilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(site) == site.size());
+    file.close();
+    EXPECT_EQ(Profile::ReadString("Ports", "COM1", "/dev/ttyS0"), "/dev/ttyUSB3") << "the port as the site set it";
+    EXPECT_FALSE(Profile::WriteString("Ports", "COM1", "/dev/ttyS0"));
+    EXPECT_FALSE(Profile::WriteInt("Setup", "First launch of Wardix", 0));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), site);
+    EXPECT_TRUE(Profile::HasFailedWrite());
 }
