@@ -616,3 +616,22 @@ TEST_F(FaultWalk, EventLogSplitAtEachOpenAndReadOfASettingsFile)
 {
     WalkOpensAndReads({"split", m_site, FirstEventDay().addDays(1).toString(Qt::ISODate)}, kSettingsFiles, {}, true);
 }
+
+// Any read of a run, at its open or at a read, that fails is met as a write
+// that fails: no run passes with a file, a panel's copy or a table wrong, and
+// none leaves a settings file stripped or a database replaced.
+TEST_F(FaultWalk, ProgrammingRunWhenReadsFail)
+{
+    WalkReads([this] { Walk({"program", m_site}); });
+}
+
+TEST_F(FaultWalk, BackupWhenReadsFail)
+{
+    WalkReads([this] { Walk({"backup", m_env.Path("Backups")}, "Auto-backup failed."); });
+}
+
+TEST_F(FaultWalk, RestoreWhenReadsFail)
+{
+    const QString log = BackupToRestore();
+    WalkReads([&] { Walk({"restore", log}); });
+}
