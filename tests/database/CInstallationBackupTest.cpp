@@ -234,16 +234,18 @@ TEST_F(Backup, RestoreRefusesAFolderThatARestoresRegistryImportListed)
                                 Store() + QStringLiteral("/B/North"), log);
     // The listed installation's file is gone: a refused restore brings back nothing.
     QFile::remove(north);
-    {
-        MessageBoxScript script;
-        CInstallationBackup backup;
-        backup.SetLogPath(log);
-        EXPECT_FALSE(backup.Restore(false));
-        EXPECT_EQ(script.Texts(),
-                  QStringList{QStringLiteral("The backup names a folder that cannot be restored: ") + victim});
-    }
-    EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"precious.txt"});
-    EXPECT_FALSE(QFileInfo::exists(north)) << "nothing of the refused restore was written";
+    const auto expectRefused = [&](const QString& told) {
+        {
+            MessageBoxScript script;
+            CInstallationBackup backup;
+            backup.SetLogPath(log);
+            EXPECT_FALSE(backup.Restore(false));
+            EXPECT_EQ(script.Texts(), QStringList{told});
+        }
+        EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"precious.txt"});
+        EXPECT_FALSE(QFileInfo::exists(north)) << "nothing of the refused restore was written";
+    };
+    expectRefused(QStringLiteral("The backup names a folder that cannot be restored: ") + victim);
 
     // Nor when the list of imported folders cannot be read: taken for
     // empty, it would let the victim's folder through.
@@ -251,16 +253,7 @@ TEST_F(Backup, RestoreRefusesAFolderThatARestoresRegistryImportListed)
     const QString aside = m_env.Path(QStringLiteral("list.txt"));
     ASSERT_TRUE(QFile::rename(list, aside));
     ASSERT_TRUE(MakeUnreadable(list, Unreadable::FailingRead));
-    {
-        MessageBoxScript script;
-        CInstallationBackup backup;
-        backup.SetLogPath(log);
-        EXPECT_FALSE(backup.Restore(false));
-        EXPECT_EQ(script.Texts(),
-                  QStringList{QStringLiteral("Error reading the list of imported installation folders: ") + list});
-    }
-    EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"precious.txt"});
-    EXPECT_FALSE(QFileInfo::exists(north)) << "nothing of the refused restore was written";
+    expectRefused(QStringLiteral("Error reading the list of imported installation folders: ") + list);
     ASSERT_TRUE(QFile::remove(list));
     ASSERT_TRUE(QFile::rename(aside, list));
 
