@@ -110,10 +110,13 @@ bool IsForeignOrDamaged(const DatabaseException& error, const QString& path)
     }
 }
 
-// A read that failed is no fault of the installation: the recent list keeps it.
-void NoteReadFailure(const DatabaseException& error)
+// A read that failed is no fault of the installation: the recent list keeps
+// it. SQLite reports a page it could not read as damage, so a file whose bytes
+// are sound failed on a read.
+void NoteReadFailure(const DatabaseException& error, const QString& path)
 {
-    if (error.ErrorCode() == JetError::DiskError)
+    const int code = error.ErrorCode();
+    if (code == JetError::DiskError || (code == JetError::NotADatabase && !IsDamagedDatabaseFile(path)))
         OpenMetUnreadableFile = 1;
 }
 
@@ -225,7 +228,7 @@ bool CWFDoc::CheckFloorNamesDatabase()
         g_setFloorNames.Close();
         if (!IsForeignOrDamaged(error, path)) {
             ShowDatabaseError(error);
-            NoteReadFailure(error);
+            NoteReadFailure(error, path);
             SkipProfileSave = 1;
             return false;
         }
@@ -270,7 +273,7 @@ bool CWFDoc::CheckNetworkNodesDatabase()
         if (IsOldNetworkLayout(path).value_or(false))
             return ConvertNetworkNodes();
         ShowDatabaseError(error);
-        NoteReadFailure(error);
+        NoteReadFailure(error, path);
         return false;
     }
 }

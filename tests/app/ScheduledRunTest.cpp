@@ -727,6 +727,49 @@ TEST_F(ScheduledRun, FailedWriteOfTheInstallationFileFailsTheRunAndTheNextClears
     }
 }
 
+// A read of a database that fails as the installation opens is no damage
+// (SQLite reports a page it could not read as one): the run fails naming
+// the file, the table keeps its rows, and the next run passes with them.
+TEST_F(ScheduledRun, DatabaseReadThatFailsAtOpeningLeavesTheTableAndFailsTheRun)
+{
+    struct Case
+    {
+        const char* parameter;
+        const char* file;
+        const char* table;
+        const char* read; // a read of a page by the file's check at opening
+    };
+    const Case cases[] = {
+        {"\\A", "FloorNames.mdb", "FloorNames", "2"},
+        {"\\A", "FloorNames.mdb", "FloorNames", "5"},
+        {"\\B", "FloorNames.mdb", "FloorNames", "2"},
+        {"\\A", "NetworkNodes.mdb", "NetworkNodes", "2"},
+        {"\\B", "NetworkNodes.mdb", "NetworkNodes", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.parameter << " " << c.file << " read " << c.read);
+        const qint64 before = Rows(c.file, c.table);
+        ASSERT_GT(before, 0);
+        QProcessEnvironment fault;
+        fault.insert("LD_PRELOAD", FAULT_LIBRARY);
+        fault.insert("WARDIX_FAULT_ROOT", SiteDatabases());
+        fault.insert("WARDIX_FAULT_MATCH", c.file);
+        fault.insert("WARDIX_FAULT_KIND", "read");
+        fault.insert("WARDIX_FAULT_AT", c.read);
+
+        EXPECT_NE(RunProgram(c.parameter, fault), kExitPassed) << LastTaskLog().toStdString();
+        EXPECT_TRUE(LastTaskLog().contains(SiteDatabases() + c.file)) << LastTaskLog().toStdString();
+        EXPECT_FALSE(LastTaskLog().contains("passed")) << LastTaskLog().toStdString();
+        EXPECT_FALSE(LastTaskLog().contains("replaced")) << LastTaskLog().toStdString();
+        EXPECT_EQ(Rows(c.file, c.table), before);
+        EXPECT_EQ(QDir(SiteDatabases()).entryList({"*.bad", "NetworkNodes2.mdb"}), QStringList());
+
+        EXPECT_EQ(RunProgram(c.parameter), kExitPassed) << LastTaskLog().toStdString();
+        EXPECT_TRUE(LastTaskLog().contains("passed.")) << LastTaskLog().toStdString();
+        EXPECT_EQ(Rows(c.file, c.table), before);
+    }
+}
+
 // A file whose bytes are no database is still replaced and kept aside, and
 // the run that went on with the empty table fails, saying so.
 TEST_F(ScheduledRun, DamagedFloorNamesAreReplacedAndTheRunSaysSo)

@@ -2,6 +2,7 @@
 
 #include "platform/DamagedDatabase.h"
 #include "platform/DatabaseException.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QFile>
 
@@ -76,6 +77,13 @@ TEST_F(RecordsetTest, OnlyBytesThatReadWholeAndAreNoSoundDatabaseAreDamage)
         }
     }
     EXPECT_FALSE(IsDamagedDatabaseFile(m_dir.filePath(QStringLiteral("Missing.mdb"))));
+    for (const Unreadable kind : kUnreadableKinds) {
+        SCOPED_TRACE(Describe(kind));
+        const QString path = m_dir.filePath(QStringLiteral("Unreadable.mdb"));
+        ASSERT_TRUE(MakeUnreadable(path, kind));
+        EXPECT_FALSE(IsDamagedDatabaseFile(path));
+        RemoveUnreadable(path);
+    }
 }
 
 TEST(DatabaseErrors, ReadFailuresAreNeverTakenForAForeignFile)
