@@ -12,16 +12,6 @@ namespace
 {
 constexpr qint64 kPageSize = 4096;
 
-int ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DatabaseException& error) {
-        return error.ErrorCode();
-    }
-    return 0;
-}
-
 bool Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
 {
     QFile file(path);

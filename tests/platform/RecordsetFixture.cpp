@@ -1,6 +1,18 @@
 #include "tests/platform/RecordsetFixture.h"
 
+#include "platform/DatabaseException.h"
+
 #include <QTimeZone>
+
+int ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DatabaseException& error) {
+        return error.ErrorCode();
+    }
+    return 0;
+}
 
 TableDef RecordsetTest::PeopleTable()
 {

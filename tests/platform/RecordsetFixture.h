@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+// The number of the database error the action throws, 0 when none.
+int ErrorOf(const std::function<void()>& action);
+
 // One table of people in a fresh file, and a recordset bound to it.
 class PeopleSet : public Recordset
 {

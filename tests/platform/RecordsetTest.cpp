@@ -32,16 +32,6 @@ public:
     QString path;
 };
 SetOpenAtExit g_setOpenAtExit;
-
-int ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DatabaseException& error) {
-        return error.ErrorCode();
-    }
-    return 0;
-}
 } // namespace
 
 TEST_F(RecordsetTest, FindWalksTheRowsThatJetCriteriaMatch)
