@@ -203,7 +203,8 @@ bool CWFDoc::OpenInstallationData()
         if (!CheckInstallationCompatibility())
             return false;
     }
-    return CheckNetCommandsDatabase() && OpenInstallationDatabases(BuildPath(kInstallation, QStringLiteral("Database")))
+    return CheckNetCommandsDatabase()
+           && OpenInstallationDatabases(BuildPath(kInstallation, QStringLiteral("Database")), &CWFDoc::NoteReadFailure)
            && ExchangeGlobalSettings(true, true);
 }
 

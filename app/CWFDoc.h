@@ -26,6 +26,7 @@ class CNetCommand;
 class DurableFiles;
 class CSetVLNetworks;
 class CSetVestrels;
+class DatabaseException;
 class ILongProperties;
 
 // The message of an installation that cannot be opened; %s is its folder.
@@ -84,6 +85,8 @@ public:
     // installation that cannot be accessed, not a damaged or older one; the
     // recent list keeps it.
     static void ReportUnreadableFile(const QString& path);
+    // Notes a database open that failed on a read, not on the file's bytes.
+    static void NoteReadFailure(const DatabaseException& error, const QString& path);
     bool CheckNetCommandsDatabase();
     bool CheckFloorNamesDatabase();
     bool RestoreFloorNamesDatabase();

@@ -110,15 +110,6 @@ bool IsForeignOrDamaged(const DatabaseException& error, const QString& path)
     }
 }
 
-// A read that failed is no fault of the installation: the recent list keeps
-// it. SQLite reports a page it could not read as damage, so a file whose bytes
-// are sound failed on a read.
-void NoteReadFailure(const DatabaseException& error, const QString& path)
-{
-    const int code = error.ErrorCode();
-    if (code == JetError::DiskError || (code == JetError::NotADatabase && !IsDamagedDatabaseFile(path)))
-        OpenMetUnreadableFile = 1;
-}
 
 // Whether the file holds the network table in a layout older than today's.
 std::optional<bool> IsOldNetworkLayout(const QString& path)
@@ -183,6 +174,16 @@ void CopyNetworkRows(const QString& oldPath, const QString& newPath)
 }
 
 } // namespace
+
+// A read that failed is no fault of the installation: the recent list keeps
+// it. SQLite reports a page it could not read as damage, so a file whose bytes
+// are sound failed on a read.
+void CWFDoc::NoteReadFailure(const DatabaseException& error, const QString& path)
+{
+    const int code = error.ErrorCode();
+    if (code == JetError::DiskError || (code == JetError::NotADatabase && !IsDamagedDatabaseFile(path)))
+        OpenMetUnreadableFile = 1;
+}
 
 void CWFDoc::ReportUnreadableFile(const QString& path)
 {

@@ -104,7 +104,8 @@ void UpgradeEntryCodesTable()
     });
 }
 
-bool OpenInstallationDatabases(const QString& folder)
+bool OpenInstallationDatabases(const QString& folder,
+                               const std::function<void(const DatabaseException&, const QString&)>& failed)
 {
     const OpenStep steps[] = {
         {&g_setDisplayMessages, nullptr},   {&g_setVLNetworks, nullptr},
@@ -133,6 +134,8 @@ bool OpenInstallationDatabases(const QString& folder)
                 ShowDatabaseError(error);
             else
                 ShowMessageBox(text);
+            if (failed)
+                failed(error, path);
             return false;
         }
     }

@@ -745,6 +745,9 @@ TEST_F(ScheduledRun, DatabaseReadThatFailsAtOpeningLeavesTheTableAndFailsTheRun)
         {"\\B", "FloorNames.mdb", "FloorNames", "2"},
         {"\\A", "NetworkNodes.mdb", "NetworkNodes", "2"},
         {"\\B", "NetworkNodes.mdb", "NetworkNodes", "3"},
+        // Opened with the installation's other tables, after the checks.
+        {"\\A", "Users.mdb", "Users", "2"},
+        {"\\B", "Cards.mdb", "Cards", "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.parameter << " " << c.file << " read " << c.read);
