@@ -187,8 +187,12 @@ void CWFDoc::OpenInstallation(bool open)
             ShowNetworkStatus();
         // The rebuilt queue has lost what it held in memory. A run that sets
         // every network's time sends its own, which settles what is owed.
-        if (CurrentTaskMode() != TaskMode::SetTime)
-            m_pendingTimeSetting.QueueOwed(m_netQueue, m_strPathName);
+        // The time stays owed in the file; a run that could not read it
+        // has not sent it.
+        if (CurrentTaskMode() != TaskMode::SetTime && !m_pendingTimeSetting.QueueOwed(m_netQueue, m_strPathName)) {
+            ReportUnreadableFile(m_strPathName);
+            NoteTaskFailure();
+        }
         ResyncPendingCount();
         return;
     }

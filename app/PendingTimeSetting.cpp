@@ -60,10 +60,13 @@ private:
 PendingTimeSetting::PendingTimeSetting() = default;
 PendingTimeSetting::~PendingTimeSetting() = default;
 
-std::vector<int> PendingTimeSetting::OwedNetworks(const QString& installationFile)
+std::optional<std::vector<int>> PendingTimeSetting::OwedNetworks(const QString& installationFile)
 {
+    const std::optional<PrivateProfile::Contents> file = PrivateProfile::Read(installationFile);
+    if (!file)
+        return std::nullopt;
     std::vector<int> networks;
-    const QString text = PrivateProfile::GetString(kSection, kOwedKey, QString(), installationFile);
+    const QString text = file->GetString(kSection, kOwedKey, QString());
     for (const QString& part : text.split(kSeparator, Qt::SkipEmptyParts)) {
         bool number = false;
         const int net = part.trimmed().toInt(&number);
@@ -75,7 +78,10 @@ std::vector<int> PendingTimeSetting::OwedNetworks(const QString& installationFil
 
 bool PendingTimeSetting::Owe(const QString& installationFile, const std::vector<int>& networks)
 {
-    std::vector<int> owed = OwedNetworks(installationFile);
+    std::optional<std::vector<int>> read = OwedNetworks(installationFile);
+    if (!read)
+        return false;
+    std::vector<int> owed = std::move(*read);
     for (int net : networks) {
         if (net >= 1 && net <= kNetworkCount)
             owed.push_back(net);
@@ -85,7 +91,10 @@ bool PendingTimeSetting::Owe(const QString& installationFile, const std::vector<
 
 bool PendingTimeSetting::Settle(const QString& installationFile, int net)
 {
-    std::vector<int> owed = OwedNetworks(installationFile);
+    std::optional<std::vector<int>> read = OwedNetworks(installationFile);
+    if (!read)
+        return false;
+    std::vector<int> owed = std::move(*read);
     const auto settled = std::remove(owed.begin(), owed.end(), net);
     if (settled == owed.end())
         return true;
@@ -107,7 +116,10 @@ void PendingTimeSetting::Queue(CNetCommandQueue& queue, const QString& installat
     }
 }
 
-void PendingTimeSetting::QueueOwed(CNetCommandQueue& queue, const QString& installationFile)
+bool PendingTimeSetting::QueueOwed(CNetCommandQueue& queue, const QString& installationFile)
 {
-    Queue(queue, installationFile, OwedNetworks(installationFile));
+    const std::optional<std::vector<int>> owed = OwedNetworks(installationFile);
+    if (owed)
+        Queue(queue, installationFile, *owed);
+    return owed.has_value();
 }

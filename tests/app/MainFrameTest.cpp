@@ -704,7 +704,7 @@ TEST_F(DaylightSavingStart, PromisedTimeOutlivesACloseOrACrashUntilTheNetworkHas
             // The network's answer settles it.
             ASSERT_FALSE(settings[0].m_notifyWindow.isNull());
             SendAppMessage(settings[0].m_notifyWindow, Msg::Ack);
-            EXPECT_TRUE(PendingTimeSetting::OwedNetworks(demo).empty());
+            EXPECT_EQ(PendingTimeSetting::OwedNetworks(demo), std::vector<int>{});
             app.ExitInstance();
         }
         LastUsed(kSummer);

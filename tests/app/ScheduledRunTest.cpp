@@ -472,7 +472,7 @@ TEST_F(ScheduledRun, OwedTimeGoesAtTheNextConnectOnce)
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
     EXPECT_EQ(timeSettings(), 1);
     line.WithNode(1, [](PanelSimulator& panel) { EXPECT_EQ(panel.LastTimeSetting().size(), 7); });
-    EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{});
 
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
     EXPECT_EQ(timeSettings(), 1) << "the network has the time";
@@ -1198,7 +1198,7 @@ TEST_F(SeveralNetworksRun, OwedTimeIsSettledNetworkByNetwork)
 
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
     EXPECT_TRUE(hasTime(2));
-    EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{});
 }
 
 // A restore brings back the databases of the backup's time, while the panels
@@ -1267,7 +1267,7 @@ TEST_F(SeveralNetworksRun, TimeOwedToAnUnreachableNetworkHoldsNoOtherBack)
     lineB.SetDead(false);
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
     EXPECT_EQ(TimeSettingsTo(2), 1);
-    EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{});
 }
 
 // A run that sets the clocks gives each network one time setting, the time
@@ -1279,7 +1279,7 @@ TEST_F(SeveralNetworksRun, TimeSetRunSendsTheOwedTimeOnce)
     ASSERT_EQ(RunProgram("\\T"), 0) << LastRunLog().toStdString();
     EXPECT_EQ(TimeSettingsTo(1), 1);
     EXPECT_EQ(TimeSettingsTo(2), 1);
-    EXPECT_TRUE(PendingTimeSetting::OwedNetworks(m_path).empty());
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{});
 }
 
 // Network B on a dial-up modem that does not reach the panels: B fails with
