@@ -107,7 +107,7 @@ public:
     void RemoveNodeCommands(int net, int node) override;
     void RemoveAllNetCommands() override;
     int CountQueuedCommands() override;
-    int CountNetCommands(int net) override;
+    int CountNetCommands(int net, int node) override;
     bool HasQueuedCommand(int net, int node) override;
     bool GetNextStoredCommand(QString& path, std::int32_t& commandId) override;
     std::optional<SetAsideCommand> SetAsideNetCommand(std::int32_t commandId) override;

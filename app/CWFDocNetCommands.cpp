@@ -315,13 +315,14 @@ int CWFDoc::CountQueuedCommands()
     }
 }
 
-int CWFDoc::CountNetCommands(int net)
+int CWFDoc::CountNetCommands(int net, int node)
 {
     if (!m_netCommandsSet.IsOpen())
         return 0;
     const QString filter = m_netCommandsSet.m_strFilter;
     const QString sort = m_netCommandsSet.m_strSort;
-    FilterNetCommands(QStringLiteral("Net = %1").arg(net));
+    FilterNetCommands(node == kAnyNode ? QStringLiteral("Net = %1").arg(net)
+                                       : QStringLiteral("Net = %1 AND Node = %2").arg(net).arg(node));
     const int count = CountQueuedCommands();
     try {
         m_netCommandsSet.m_strFilter = filter;

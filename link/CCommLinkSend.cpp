@@ -257,11 +257,7 @@ int CCommLink::MarkNodeForReprogram(std::uint8_t address)
 
 bool CCommLink::HasQueuedCommandOf(int net, int node)
 {
-    m_store.FilterNetCommands(NetFilter(net));
-    const bool queued = m_store.HasQueuedCommand(net, node);
-    // The queue reads its network's commands through the filter.
-    m_store.FilterNetCommands(NetFilter(m_queue.GetCurrentNetwork()));
-    return queued;
+    return m_store.CountNetCommands(net, node) > 0;
 }
 
 void CCommLink::OnReplyTimeout()
@@ -567,7 +563,7 @@ CCommLink::WorkLeft CCommLink::WorkLeftFor(int net)
 {
     WorkLeft left;
     if (net) {
-        left.commands = m_store.CountNetCommands(net);
+        left.commands = m_store.CountNetCommands(net, INetCommandStore::kAnyNode);
         left.onlyGivenUp = left.commands == 0 || IsGivenUp(net);
         return left;
     }
@@ -575,7 +571,7 @@ CCommLink::WorkLeft CCommLink::WorkLeftFor(int net)
     int givenUp = 0;
     for (int each = 1; left.commands > 0 && each <= kNetworkCount; ++each) {
         if (IsGivenUp(each))
-            givenUp += m_store.CountNetCommands(each);
+            givenUp += m_store.CountNetCommands(each, INetCommandStore::kAnyNode);
     }
     left.onlyGivenUp = givenUp == left.commands;
     return left;
@@ -583,7 +579,7 @@ CCommLink::WorkLeft CCommLink::WorkLeftFor(int net)
 
 bool CCommLink::HasWork(int net)
 {
-    return m_queue.ScanInMemory(net) || m_store.CountNetCommands(net) > 0;
+    return m_queue.ScanInMemory(net) || m_store.CountNetCommands(net, INetCommandStore::kAnyNode) > 0;
 }
 
 bool CCommLink::FindNetworkWithWork(int current, int& next)

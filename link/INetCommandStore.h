@@ -43,9 +43,10 @@ public:
     // Whether a selected row is for that network and node.
     virtual bool HasQueuedCommand(int net, int node) = 0;
     virtual int CountQueuedCommands() = 0;
-    // The stored commands of the network, counted without changing the
-    // rows the calls above see.
-    virtual int CountNetCommands(int net) = 0;
+    // The stored commands of the network, or of one of its nodes, counted
+    // without changing the rows the calls above see.
+    static constexpr int kAnyNode = -1;
+    virtual int CountNetCommands(int net, int node) = 0;
 
     // Deletes the row and its file; the pending count drops by one.
     virtual bool RemoveNetCommand(std::int32_t commandId) = 0;

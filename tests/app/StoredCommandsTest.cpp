@@ -133,8 +133,10 @@ TEST_F(StoredCommands, CountingANetworksCommandsKeepsTheRowsSelected)
     for (int net : {1, 1, 2})
         ASSERT_TRUE(m_doc.StoreNetCommand(Command(net, 2, 0)));
     m_doc.FilterNetCommands(QStringLiteral("Net = 1 AND Node = 2"));
-    EXPECT_EQ(m_doc.CountNetCommands(2), 1);
-    EXPECT_EQ(m_doc.CountNetCommands(3), 0);
+    EXPECT_EQ(m_doc.CountNetCommands(2, INetCommandStore::kAnyNode), 1);
+    EXPECT_EQ(m_doc.CountNetCommands(3, INetCommandStore::kAnyNode), 0);
+    EXPECT_EQ(m_doc.CountNetCommands(1, 2), 2);
+    EXPECT_EQ(m_doc.CountNetCommands(2, 3), 0);
     EXPECT_EQ(m_doc.m_netCommandsSet.m_strFilter, QStringLiteral("Net = 1 AND Node = 2"));
     EXPECT_EQ(m_doc.CountQueuedCommands(), 2);
 }

@@ -80,9 +80,11 @@ int FakeCommandStore::CountQueuedCommands()
     return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [&](const Row& row) { return Selected(row); }));
 }
 
-int FakeCommandStore::CountNetCommands(int net)
+int FakeCommandStore::CountNetCommands(int net, int node)
 {
-    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [&](const Row& row) { return row.net == net; }));
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [&](const Row& row) {
+        return row.net == net && (node == kAnyNode || row.node == node);
+    }));
 }
 
 bool FakeCommandStore::RemoveNetCommand(std::int32_t commandId)

@@ -28,7 +28,7 @@ public:
     std::optional<SetAsideCommand> SetAsideNetCommand(std::int32_t commandId) override;
     bool HasQueuedCommand(int net, int node) override;
     int CountQueuedCommands() override;
-    int CountNetCommands(int net) override;
+    int CountNetCommands(int net, int node) override;
     bool RemoveNetCommand(std::int32_t commandId) override;
     void RemoveNodeCommands(int net, int node) override;
     void RemoveAllNetCommands() override;
