@@ -13,8 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include <algorithm>
-
 CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, int lastZone, CScheduleBarSource& bars,
                              QWidget* parent)
     : QWidget(parent), m_doc(doc), m_firstZone(firstZone)
@@ -107,8 +105,8 @@ bool CTabTimeZones::BarEdited(std::size_t row) const
             std::int32_t kept = 0;
             if (!bar->GetLong(dispid, &shown) || !stored.GetLong(dispid, &kept))
                 continue;
-            // As Store clamps it.
-            if (std::clamp<std::int32_t>(shown, 0, PeriodValues::kAllDay) != kept)
+            // A stored time the bar cannot hold is no change until the operator moves it.
+            if (PeriodValues::AsShown(shown) != PeriodValues::AsShown(kept))
                 return true;
         }
     }
