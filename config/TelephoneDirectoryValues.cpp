@@ -3,6 +3,8 @@
 #include "app/CWFDoc.h"
 #include "common/SharedHelpers.h"
 
+#include <functional>
+
 namespace {
 
 constexpr int kGet = 1;
@@ -11,6 +13,20 @@ constexpr int kPut = 0;
 std::uint8_t Low(int value)
 {
     return static_cast<std::uint8_t>(value);
+}
+
+int ListIndex(std::uint8_t stored, int items)
+{
+    return stored < items ? stored : TelephoneDirectoryValues::kNoSelection;
+}
+
+// An index the list cannot show was never chosen: the stored byte stays.
+void StoreListIndex(int index, int items, const std::function<void(std::uint8_t&)>& put)
+{
+    if (index < 0 || index >= items)
+        return;
+    std::uint8_t byte = Low(index);
+    put(byte);
 }
 
 } // namespace
@@ -38,13 +54,13 @@ void TelephoneDirectoryValues::LoadSettings(CWFDoc& doc)
 {
     std::uint8_t byte = 0;
     doc.PbxDialingDigit(byte, kGet);
-    pbxDigit = byte;
+    pbxDigit = ListIndex(byte, kPbxDigits);
     doc.TalkTime(byte, kGet);
     talkTime = byte;
     doc.PostalKeyChannel(byte, kGet);
-    postalKeyDoor = byte;
+    postalKeyDoor = ListIndex(byte, kPostalKeyDoors);
     doc.DirectoryCodeLength(byte, kGet);
-    codeLengthIndex = byte;
+    codeLengthIndex = ListIndex(byte, kCodeLengths);
     doc.DirectoryBeginsAt(beginsAtMiddle, kGet);
     ignoreCase = doc.m_bIgnoreCaseDirCodes != 0;
 }
@@ -82,14 +98,11 @@ void TelephoneDirectoryValues::Store(CWFDoc& doc)
             if (doc.DisplayMessageText(message.text, message.justification, slot + 1, set, kPut))
                 m_stored[i] = message;
         }
-    std::uint8_t byte = Low(pbxDigit);
-    doc.PbxDialingDigit(byte, kPut);
-    byte = Low(talkTime);
+    StoreListIndex(pbxDigit, kPbxDigits, [&doc](std::uint8_t& value) { doc.PbxDialingDigit(value, kPut); });
+    std::uint8_t byte = Low(talkTime);
     doc.TalkTime(byte, kPut);
-    byte = Low(postalKeyDoor);
-    doc.PostalKeyChannel(byte, kPut);
-    byte = Low(codeLengthIndex);
-    doc.DirectoryCodeLength(byte, kPut);
+    StoreListIndex(postalKeyDoor, kPostalKeyDoors, [&doc](std::uint8_t& value) { doc.PostalKeyChannel(value, kPut); });
+    StoreListIndex(codeLengthIndex, kCodeLengths, [&doc](std::uint8_t& value) { doc.DirectoryCodeLength(value, kPut); });
     bool middle = beginsAtMiddle;
     doc.DirectoryBeginsAt(middle, kPut);
     if (ignoreCase != (doc.m_bIgnoreCaseDirCodes != 0)) {

@@ -21,10 +21,15 @@ public:
         bool operator==(const Message&) const = default;
     };
     static constexpr int kMaxTalkTime = 255;
+    // The items of the page's lists; a stored byte outside its list shows no item.
+    static constexpr int kPbxDigits = 11;
+    static constexpr int kPostalKeyDoors = 4;
+    static constexpr int kCodeLengths = 4;
+    static constexpr int kNoSelection = -1;
 
     void Load(CWFDoc& doc);
-    // Writes the messages and the settings; a changed ignore-case choice
-    // marks data to program at once.
+    // Writes the messages and the settings; a list without a selection keeps
+    // its stored byte. A changed ignore-case choice marks data to program at once.
     void Store(CWFDoc& doc);
     // Whether a message differs from the table or a setting from the document.
     bool Differs(CWFDoc& doc) const;
