@@ -20,7 +20,27 @@ void CTimeCalendarModel::Load()
     m_yearIndex = static_cast<int>(m_years.indexOf(today.year()));
     m_nonExpiring.Load(m_doc);
     m_expiring.Load(m_doc);
-    m_doc.DownlightTimes(m_downlightOn, m_downlightOff, 1);
+    StoredDownlightTimes(m_downlightOn, m_downlightOff);
+}
+
+QString CTimeCalendarModel::AsShown(const QString& stored)
+{
+    constexpr int kDigits = 4;
+    QString digits;
+    for (const QChar c : stored) {
+        if (c.isDigit())
+            digits += c;
+    }
+    if (digits.size() < kDigits)
+        return stored;
+    return digits.left(2) + QLatin1Char(':') + digits.mid(2, 2);
+}
+
+void CTimeCalendarModel::StoredDownlightTimes(QString& on, QString& off) const
+{
+    m_doc.DownlightTimes(on, off, 1);
+    on = AsShown(on);
+    off = AsShown(off);
 }
 
 void CTimeCalendarModel::Store()
@@ -46,7 +66,7 @@ bool CTimeCalendarModel::Differs() const
     CTimeCalendarModel stored(m_doc);
     stored.m_nonExpiring.Load(m_doc);
     stored.m_expiring.Load(m_doc);
-    m_doc.DownlightTimes(stored.m_downlightOn, stored.m_downlightOff, 1);
+    StoredDownlightTimes(stored.m_downlightOn, stored.m_downlightOff);
     return !(m_nonExpiring == stored.m_nonExpiring) || !(m_expiring == stored.m_expiring)
         || m_downlightOn != stored.m_downlightOn || m_downlightOff != stored.m_downlightOff;
 }

@@ -26,6 +26,9 @@ public:
     // Whether the lists or the downlight texts differ from the document's:
     // the date chosen for adding is no change.
     bool Differs() const;
+    // A stored downlight text as its field takes it: four digits, so a time
+    // of 100 hours or more shows its first four.
+    static QString AsShown(const QString& stored);
 
     const QList<int>& Years() const { return m_years; }
     // Checks the chosen date and adds it; false, after saying why, when refused.
@@ -43,6 +46,7 @@ public:
     int m_yearIndex = kNoSelection;
 
 private:
+    void StoredDownlightTimes(QString& on, QString& off) const;
     // The chosen date when it exists, after "Invalid date selection." otherwise.
     bool ChosenDate(int& day, int& month, int& year) const;
 
