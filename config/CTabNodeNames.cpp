@@ -34,6 +34,13 @@ QLineEdit* NameField(const QString& text, int length, QWidget* parent)
     return field;
 }
 
+// A stored byte the list has no item for stays as it is until one is chosen.
+std::uint8_t ChosenByte(const QComboBox* list, std::uint8_t stored)
+{
+    const int index = list->currentIndex();
+    return index < 0 ? stored : static_cast<std::uint8_t>(index);
+}
+
 } // namespace
 
 CTabNodeNames::CTabNodeNames(CWFDoc& doc, QWidget* parent)
@@ -118,6 +125,9 @@ CTabNodeNames::CTabNodeNames(CWFDoc& doc, QWidget* parent)
     layout->addLayout(others);
     layout->addStretch();
 
+    // A name longer than its field was loaded as the field took it.
+    m_loaded = Values();
+
     connect(m_doorAjar, &QLineEdit::textChanged, this, &CTabNodeNames::CheckDoorAjar);
     connect(m_doorAjarSpin, &QSpinBox::valueChanged, this,
             [this](int value) { m_doorAjar->setText(QString::number(value)); });
@@ -143,10 +153,10 @@ NodeNamesValues CTabNodeNames::Values() const
         values.channels[door] = m_channels[door]->text();
         values.priorityAccess[door] = m_priority[door]->isChecked();
     }
-    values.radioDirection = static_cast<std::uint8_t>(m_radio->currentIndex());
-    values.keypadStrikes = static_cast<std::uint8_t>(m_keypad->currentIndex());
+    values.radioDirection = ChosenByte(m_radio, m_loaded.radioDirection);
+    values.keypadStrikes = ChosenByte(m_keypad, m_loaded.keypadStrikes);
     values.doorAjarTime = static_cast<std::uint8_t>(m_doorAjarSpin->value());
-    values.displayMessageSet = static_cast<std::uint8_t>(m_displaySet->currentIndex());
+    values.displayMessageSet = ChosenByte(m_displaySet, m_loaded.displayMessageSet);
     for (int i = 0; i < m_subsets->count(); ++i)
         values.subsets[static_cast<std::size_t>(i)] = m_subsets->item(i)->checkState() == Qt::Checked;
     return values;

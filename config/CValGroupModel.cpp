@@ -24,6 +24,8 @@ void CValGroupModel::LoadGroup(int group)
         m_doc.DoorValGroupName(m_group, m_name, 1);
     else
         m_doc.FloorValGroupName(m_group, 1, m_name);
+    // As the name field takes it: a longer name written elsewhere is no edit.
+    m_name.truncate(kNameLength);
     for (int slot = 0; slot < kSlots; ++slot)
         m_zones[slot] = m_doc.ValGroupByte(m_kind.docKind, m_group, slot, 0, 1);
     m_allZeroShown = false;
