@@ -38,14 +38,19 @@ CRPFloorGrid::CRPFloorGrid(QWidget* parent)
     connect(m_grid, &QTableWidget::itemChanged, this, &CRPFloorGrid::OnItemChanged);
 }
 
+// Filled at the first visit only: a later show (another tab and back, the
+// window minimised and restored) keeps the ticks not yet applied. A change
+// of the floors refills it.
 void CRPFloorGrid::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Fill();
+    if (!m_filled)
+        Fill();
 }
 
 void CRPFloorGrid::Fill()
 {
+    m_filled = true;
     try {
         m_cells.Load(FloorRows::List(g_setFloorNames));
     } catch (const DatabaseException& error) {

@@ -9,8 +9,8 @@ class QTableWidget;
 class QTableWidgetItem;
 
 // Which floors each floor schedule opens: one column per floor, one row per
-// schedule. Filled each time the page is shown; Apply saves it. Without the
-// global programming right it only shows.
+// schedule. Filled when first shown and whenever the floors change; Apply
+// saves it. Without the global programming right it only shows.
 class CRPFloorGrid : public QWidget, public INetworkSettingsPage
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ private:
     void OnItemChanged(QTableWidgetItem* item);
 
     bool m_mayChange = false;
+    bool m_filled = false;
     QTableWidget* m_grid = nullptr;
     FloorGridCells m_cells;
 };
