@@ -60,7 +60,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -789,6 +791,79 @@ TEST_F(Editor, EveryChangeOnEveryPageIsHeldAndMovingAboutIsNot)
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
+// Values written by another tool that a page's control cannot show as they
+// stand: the editor opened on them and moved about in is no edit, so the
+// status pane the link asks for is free, and Apply stores what the controls
+// show (a list without an item for its byte keeps the byte).
+TEST_F(Editor, StoredValuesTheControlsCannotShowAreNoEditAndApplyStoresWhatTheyShow)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const auto setBytes = [](CWFDoc& d, int at, const Bytes& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            d.m_globalMemory.SetByte(at + static_cast<int>(i), bytes[i]);
+    };
+    const auto bytesAt = [](CWFDoc& d, int at, std::size_t count) {
+        Bytes bytes;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes.push_back(d.m_globalMemory.Byte(at + static_cast<int>(i)));
+        return bytes;
+    };
+    const int zone1Period1 = VLLayout::kTimeZones.At(1) + VLLayout::TimeZone::kPeriods;
+    const int zone2Period2 = VLLayout::kTimeZones.At(2) + VLLayout::TimeZone::kPeriods + VLLayout::TimeZone::kPeriodSize;
+    const int downlightOn = VLLayout::kDownlightTimes.At(0) + VLLayout::kDownlightOn;
+    const QString longName = QString(CValGroupModel::kNameLength + 20, QLatin1Char('N'));
+    const struct
+    {
+        const char* value;
+        std::function<void(CWFDoc&)> store;
+        std::function<void(CWFDoc&)> expectApplied;
+    } cases[] = {
+        {"a time-zone end past 24:00", [&](CWFDoc& d) { setBytes(d, zone1Period1, {8, 0, 25, 30}); },
+         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, zone1Period1, 4), (Bytes{8, 0, 24, 0})); }},
+        {"an erased period", [&](CWFDoc& d) { setBytes(d, zone2Period2, {255, 255, 255, 255}); },
+         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, zone2Period2, 4), (Bytes{24, 0, 24, 0})); }},
+        {"a PBX digit outside its list", [&](CWFDoc& d) { setBytes(d, VLLayout::kPbxDigit, {20}); },
+         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, VLLayout::kPbxDigit, 1), Bytes{20}); }},
+        {"a postal key door outside its list", [&](CWFDoc& d) { setBytes(d, VLLayout::kPostKeyChannel, {9}); },
+         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, VLLayout::kPostKeyChannel, 1), Bytes{9}); }},
+        {"a directory code length outside its list", [&](CWFDoc& d) { setBytes(d, VLLayout::kDirCodeLength, {7}); },
+         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, VLLayout::kDirCodeLength, 1), Bytes{7}); }},
+        {"a downlight time of 6000 minutes", [&](CWFDoc& d) { d.m_globalMemory.SetWord(downlightOn, 6000); },
+         [&](CWFDoc& d) { EXPECT_EQ(d.m_globalMemory.Word(downlightOn), 600) << "10:00 as the field shows it"; }},
+        {"a group name longer than its field",
+         [&](CWFDoc& d) {
+             QString name = longName;
+             d.DoorValGroupName(1, name, 0);
+         },
+         [&](CWFDoc& d) {
+             QString name;
+             d.DoorValGroupName(1, name, 1);
+             EXPECT_EQ(name, longName.left(CValGroupModel::kNameLength));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        c.store(*doc);
+        CNetworkSettingDlg* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        for (int index = 0; index < editor->Tabs()->count(); ++index)
+            editor->Tabs()->setCurrentIndex(index);
+        EXPECT_FALSE(editor->HoldsUnappliedChanges());
+        frame->ShowNetworkStatusPanes();
+        EXPECT_EQ(frame->RightView()->objectName(), QStringLiteral("CRPNetworkStatusForm")) << "the status pane is free";
+
+        editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->OnApply());
+        c.expectApplied(*doc);
+        EXPECT_FALSE(editor->HoldsUnappliedChanges()) << "after Apply";
+        frame->ShowNetworkStatusPanes();
+        EXPECT_EQ(frame->RightView()->objectName(), QStringLiteral("CRPNetworkStatusForm"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
 // A modal dialog that opens while it lives is given answer.
 class DialogAnswer
 {
@@ -913,6 +988,58 @@ TEST_F(Editor, TheFloorScheduleGridChangesOnlyWithTheGlobalRight)
         EXPECT_TRUE(editor->OnApply());
         EXPECT_EQ(RowsOfFloor(0).scheds, std::set<std::int32_t>{who.holdsRight ? 1 : 0});
         EXPECT_EQ(doc->GetDataToProgram(), who.holdsRight ? 1 : 0);
+        editor->CancelButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FloorRows::WriteSchedules(g_setFloorNames, {{0, 0}});
+        doc->SetDataToProgram(0);
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// Ticks not yet applied stay through whatever shows the grid again; Apply
+// then stores them.
+TEST_F(Editor, FloorScheduleTicksSurviveTheGridShownAgainAndApplyStoresThem)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(CNetworkSettingDlg*)> showAgain;
+    } cases[] = {
+        {"another page and back",
+         [](CNetworkSettingDlg* editor) {
+             editor->Tabs()->setCurrentIndex(kFloorNamesPage);
+             editor->Tabs()->setCurrentIndex(kFloorGridPage);
+         }},
+        {"the window minimised and restored",
+         [this](CNetworkSettingDlg*) {
+             frame->showMinimized();
+             QApplication::processEvents();
+             frame->showNormal();
+             QApplication::processEvents();
+         }},
+        {"the window hidden and shown again",
+         [this](CNetworkSettingDlg*) {
+             frame->hide();
+             QApplication::processEvents();
+             frame->show();
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        CNetworkSettingDlg* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->Tabs()->setCurrentIndex(kFloorGridPage);
+        QApplication::processEvents();
+        QTableWidget* grid = PageAt<CRPFloorGrid>(editor, kFloorGridPage)->Grid();
+        ASSERT_GT(grid->columnCount(), 0);
+        grid->item(0, 0)->setCheckState(Qt::Checked);
+        c.showAgain(editor);
+        EXPECT_EQ(grid->item(0, 0)->checkState(), Qt::Checked);
+        EXPECT_TRUE(editor->HoldsUnappliedChanges());
+        EXPECT_TRUE(editor->OnApply());
+        EXPECT_EQ(RowsOfFloor(0).scheds, std::set<std::int32_t>{1});
+        EXPECT_EQ(doc->GetDataToProgram(), 1);
         editor->CancelButton()->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FloorRows::WriteSchedules(g_setFloorNames, {{0, 0}});

@@ -17,6 +17,7 @@
 #include "config/CTabNodeRelays.h"
 #include "config/CTabNodeRemoteDevice.h"
 #include "config/ConfigViews.h"
+#include "config/NodeSetupLayout.h"
 #include "database/FloorRows.h"
 #include "database/GlobalRecordsets.h"
 #include "image/NetworkPasswords.h"
@@ -338,6 +339,47 @@ TEST_F(NodeSetupForm, AStoredNameThePanelCannotHoldDoesNotBlockOtherEdits)
     form->ApplyButton()->click();
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     EXPECT_EQ(RowChannelA(), "Front Door");
+}
+
+// Names longer than their fields and a keypad strike count outside its
+// list, written by another tool: the form opened on them is no edit, so the
+// status pane is free; Apply stores the names as the fields show them and
+// keeps the byte no item stands for.
+TEST_F(NodeSetupForm, StoredValuesTheControlsCannotShowAreNoEdit)
+{
+    const QString longName = QStringLiteral("Loading Bay North Entrance Gate");
+    ASSERT_GT(longName.size(), NodeSetupLayout::kNameLength);
+    ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+    g_setVestrels.Edit();
+    g_setVestrels.m_VestrelName = longName;
+    g_setVestrels.m_RelayAName = longName;
+    g_setVestrels.Update();
+    constexpr std::uint8_t kStrikes = 12;
+    {
+        QFile image(doc->BuildPath(CWFDoc::kVestrels, g_setVestrels.GetFileName()));
+        ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(image.seek(VLLayout::kKeypadStrikes));
+        ASSERT_EQ(image.write(reinterpret_cast<const char*>(&kStrikes), 1), 1);
+    }
+    CSingleVLSettingForm* form = Open(1);
+    ASSERT_NE(form, nullptr);
+    for (int index = 0; index < form->Tabs()->count(); ++index)
+        form->Tabs()->setCurrentIndex(index);
+    EXPECT_FALSE(form->HoldsUnappliedChanges());
+    frame->ShowNetworkStatusPanes();
+    EXPECT_EQ(frame->RightView()->objectName(), QStringLiteral("CRPNetworkStatusForm")) << "the status pane is free";
+
+    form = Open(1);
+    ASSERT_NE(form, nullptr);
+    form->ApplyButton()->click();
+    EXPECT_FALSE(form->HoldsUnappliedChanges());
+    const QString shown = longName.left(NodeSetupLayout::kNameLength);
+    EXPECT_EQ(RowChannelA(), shown);
+    EXPECT_EQ(g_setVestrels.m_VestrelName, shown);
+    const QByteArray file = ImageFile();
+    ASSERT_GT(file.size(), VLLayout::kKeypadStrikes);
+    EXPECT_EQ(static_cast<std::uint8_t>(file[VLLayout::kKeypadStrikes]), kStrikes);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 TEST_F(NodeSetupForm, LeavingWithoutApplyDropsTheEdits)
