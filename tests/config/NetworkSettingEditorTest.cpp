@@ -852,7 +852,9 @@ TEST_F(Editor, StoredValuesTheControlsCannotShowAreNoEditAndApplyStoresWhatTheyS
         frame->ShowNetworkStatusPanes();
         EXPECT_EQ(frame->RightView()->objectName(), QStringLiteral("CRPNetworkStatusForm")) << "the status pane is free";
 
-        editor = OpenEditor();
+        // The editor's other way in; the close after Apply stores and asks nothing more.
+        Send(CommandId::TimeAndCalendar);
+        editor = dynamic_cast<CNetworkSettingDlg*>(frame->RightView());
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->OnApply());
         c.expectApplied(*doc);
