@@ -379,6 +379,8 @@ TEST_F(NodeSetupForm, StoredValuesTheControlsCannotShowAreNoEdit)
     const QByteArray file = ImageFile();
     ASSERT_GT(file.size(), VLLayout::kKeypadStrikes);
     EXPECT_EQ(static_cast<std::uint8_t>(file[VLLayout::kKeypadStrikes]), kStrikes);
+    Leave();
+    EXPECT_EQ(ImageFile(), file) << "the close after Apply finds nothing more to save";
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
