@@ -1,5 +1,7 @@
 #include "platform/Archive.h"
 
+#include "platform/ReadFailureWatch.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -124,17 +126,37 @@ bool ArchiveReader::ReadString(QString& text)
     return true;
 }
 
+namespace {
+// An open that failed on a file that is there is a failed read; a missing file is none.
+bool OpenForReading(QFile& file)
+{
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    if (QFileInfo::exists(file.fileName()))
+        ReadFailureWatch::NoteFailedRead(file.fileName());
+    return false;
+}
+} // namespace
+
 std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenForReading(file))
         return std::nullopt;
     // readAll stops at a failed read and gives what came before it as if
     // it were all.
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || (!file.isSequential() && bytes.size() < file.size()))
+    if (file.error() != QFileDevice::NoError || (!file.isSequential() && bytes.size() < file.size())) {
+        ReadFailureWatch::NoteFailedRead(path);
         return std::nullopt;
+    }
     return bytes;
+}
+
+bool OpensForReading(const QString& path)
+{
+    QFile file(path);
+    return OpenForReading(file);
 }
 
 std::optional<QByteArray> ReadWholeFileOrEmpty(const QString& path)

@@ -50,9 +50,12 @@ private:
     bool m_ok = true;
 };
 
-// The whole file, or none when it cannot be opened or read to its end. Files are written with
-// WriteWholeFile (platform/DurableFiles.h).
+// The whole file, or none when it cannot be opened or read to its end; a
+// file that is there and was not read is noted (platform/ReadFailureWatch.h).
+// Files are written with WriteWholeFile (platform/DurableFiles.h).
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 // The same, but a file that is not there reads as empty: none only when a
 // file is there and cannot be read whole.
 std::optional<QByteArray> ReadWholeFileOrEmpty(const QString& path);
+// Whether the file opens for reading; one that is there and does not is noted.
+bool OpensForReading(const QString& path);

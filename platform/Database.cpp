@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseException.h"
 #include "platform/DurableFiles.h"
+#include "platform/ReadFailureWatch.h"
 #include "platform/SqlStatement.h"
 #include "platform/TextCollation.h"
 
@@ -67,22 +68,29 @@ void CheckSqlite(sqlite3* db, int result, const QString& subject)
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(result));
     const QString file = subject.isEmpty() && db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : subject;
     switch (result & 0xFF) {
+    case SQLITE_CANTOPEN:
+        // The mode was checked before: a file there that did not open failed.
+        if (QFileInfo::exists(file))
+            ReadFailureWatch::NoteFailedRead(file);
+        [[fallthrough]];
     case SQLITE_READONLY:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_PERM:
-    case SQLITE_CANTOPEN:
         throw DatabaseException(JetError::ReadOnlyOrLocked,
                                 QStringLiteral("The file '%1' cannot be opened for writing: it is read-only or in use.")
                                     .arg(file));
     case SQLITE_NOTADB:
+        ReadFailureWatch::NoteUnsoundDatabase(file);
         throw DatabaseException(JetError::NotADatabase,
                                 QStringLiteral("'%1' is not a database file, or it is damaged.").arg(file));
     case SQLITE_CORRUPT:
         // A read of the disk that fails (EIO) is reported so too.
+        ReadFailureWatch::NoteUnsoundDatabase(file);
         throw DatabaseException(JetError::NotADatabase,
                                 QStringLiteral("'%1' is damaged, or a read of it failed.").arg(file));
     case SQLITE_IOERR:
+        ReadFailureWatch::NoteFailedRead(file);
         throw DatabaseException(JetError::DiskError,
                                 QStringLiteral("The file '%1' could not be read or written: disk or network error.")
                                     .arg(file));

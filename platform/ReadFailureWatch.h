@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// Notes the files that are there but could not be opened or read, as the
+// file layer and the database layer meet them, for an operation of many
+// steps: it asks once whether a read failed on its way, rather than each
+// step remembering it. Such a failure is no fault of the file, and the next
+// try may read it. A watch hears its own thread's notes only.
+class ReadFailureWatch
+{
+public:
+    ReadFailureWatch();
+    ~ReadFailureWatch();
+    ReadFailureWatch(const ReadFailureWatch&) = delete;
+    ReadFailureWatch& operator=(const ReadFailureWatch&) = delete;
+
+    // The first file whose open or read failed while the watch lived; empty
+    // when none did. Asked once the databases are closed: a database the
+    // engine found unsound counts only if its bytes, read again, are sound.
+    QString FirstFailedFile() const;
+
+    // The file at path is there, and its open or read failed.
+    static void NoteFailedRead(const QString& path);
+    // The engine found the database at path unsound. SQLite reports a page
+    // it could not read as damage: only its bytes tell the two apart.
+    static void NoteUnsoundDatabase(const QString& path);
+
+private:
+    struct Failure
+    {
+        QString path;
+        bool unsound;
+    };
+    static void Note(const Failure& failure);
+
+    std::vector<Failure> m_failures;
+    ReadFailureWatch* m_outer;
+};
