@@ -338,7 +338,7 @@ bool CWFDoc::WriteInstallationKeys(const std::vector<PrivateProfile::Entry>& ent
 
 QString CWFDoc::ShowGlobalSettingsError(bool reading) const
 {
-    const QString text = (reading ? QStringLiteral("Error reading the settings file %1.")
+    const QString text = (reading ? QString::fromLatin1(kGlobalSettingsReadErrorText)
                                   : QStringLiteral("Error writing to the settings file %1."))
                              .arg(BuildPath(kVestrels, QString::fromLatin1(kGlobalSettingsFile)));
     ShowMessageBox(text);
@@ -351,12 +351,8 @@ bool CWFDoc::ExchangeGlobalSettings(bool load, bool ask)
         return false;
     try {
         if (load) {
-            const QString path = BuildPath(kVestrels, QString::fromLatin1(kGlobalSettingsFile));
-            if (!m_globalMemory.LoadGlobalSettings(BuildPath(kVestrels, QString()))) {
-                ShowMessageBox(QStringLiteral("Cannot locate %1\n\n%2").arg(path, QStringLiteral("Exit Wardix and check your installation.")),
-                               MbButtons::Ok, MbIcon::Exclamation);
+            if (!m_globalMemory.LoadGlobalSettingsOrShowWhy(BuildPath(kVestrels, QString())))
                 return false;
-            }
             m_globalMemory.File().close();
             // The image in memory is whole; only the file stays short.
             if (NetworkPasswords::ConsumeShortFileFlag() && !m_globalMemory.SaveFile()) {

@@ -1,9 +1,11 @@
 #include "image/CVLGlobalMemory.h"
 
 #include "common/Vocabulary.h"
+#include "platform/MessageBox.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 
 #include <numeric>
 
@@ -181,6 +183,19 @@ QString CVLGlobalMemory::FormatExpiringHoliday(int index) const
 bool CVLGlobalMemory::LoadGlobalSettings(const QString& controllerFolder)
 {
     return LoadFile(QDir(controllerFolder).filePath(QString::fromLatin1(kGlobalSettingsFile)), 0, 0, {});
+}
+
+bool CVLGlobalMemory::LoadGlobalSettingsOrShowWhy(const QString& controllerFolder)
+{
+    if (LoadGlobalSettings(controllerFolder))
+        return true;
+    const QString path = QDir(controllerFolder).filePath(QString::fromLatin1(kGlobalSettingsFile));
+    if (QFileInfo::exists(path))
+        ShowMessageBox(QString::fromLatin1(kGlobalSettingsReadErrorText).arg(path), MbButtons::Ok, MbIcon::Exclamation);
+    else
+        ShowMessageBox(QStringLiteral("Cannot locate %1\n\n%2").arg(path, QStringLiteral("Exit Wardix and check your installation.")),
+                       MbButtons::Ok, MbIcon::Exclamation);
+    return false;
 }
 
 bool CVLGlobalMemory::CompareCardholderSets() const

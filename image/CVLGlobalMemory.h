@@ -2,6 +2,9 @@
 
 #include "image/CVLMemory.h"
 
+// The settings file is there, but it cannot be read; %1 is its path.
+inline constexpr const char* kGlobalSettingsReadErrorText = "Error reading the settings file %1.";
+
 // The settings every controller of the installation shares, kept in
 // "GlobalSettings.dat" and merged into each controller's image before
 // programming. Accessors read into the value when get is non-zero and write
@@ -30,6 +33,9 @@ public:
     QString FormatExpiringHoliday(int index) const;
 
     bool LoadGlobalSettings(const QString& controllerFolder);
+    // The same, telling the operator why it failed: the file is not there,
+    // or it is and cannot be read.
+    bool LoadGlobalSettingsOrShowWhy(const QString& controllerFolder);
 
     // 1 when changes are to be saved. With ask, each changed group is asked
     // about once; No puts that group back as it was loaded or saved.

@@ -3,8 +3,6 @@
 #include "image/CVLGlobalMemory.h"
 #include "platform/MessageBox.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cstring>
 
@@ -38,9 +36,6 @@ constexpr std::uint8_t kFirstVersionChar = '0';
 constexpr std::uint8_t kLastVersionChar = 'z';
 constexpr const char* kFallbackVersion = "001";
 constexpr int kNetworkDivisor = 10;
-
-constexpr const char* kCannotLocate = "Cannot locate ";
-constexpr const char* kCheckInstallation = "Exit Wardix and check your installation.";
 
 void PutText(VLImage& image, int offset, const char* text)
 {
@@ -261,13 +256,8 @@ bool CVLMemory::MergeGlobalSettings(const QString& controllerFolder)
         WholeTable(kTransitionOrder),
     };
     CVLGlobalMemory global;
-    if (!global.LoadGlobalSettings(controllerFolder)) {
-        const QString path = QDir(controllerFolder).filePath(QString::fromLatin1(kGlobalSettingsFile));
-        ShowMessageBox(QString::fromLatin1(kCannotLocate) + path + QStringLiteral("\n\n") +
-                           QString::fromLatin1(kCheckInstallation),
-                       MbButtons::Ok, MbIcon::Exclamation);
+    if (!global.LoadGlobalSettingsOrShowWhy(controllerFolder))
         return false;
-    }
     for (const ImageSpan& span : kSharedSettings)
         CopySpan(m_VLMemory, global.Image(), span);
     for (int offset = kMergeCleared.offset; offset < kMergeCleared.offset + kMergeCleared.length; ++offset)

@@ -2,6 +2,7 @@
 #include "image/CVLGlobalMemory.h"
 #include "tests/image/ImageTestFixture.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/UnreadableFile.h"
 
 class ControllerImageTest : public ImageTest
 {
@@ -272,4 +273,21 @@ TEST_F(ControllerImageTest, MergeWithoutGlobalSettingsFailsAndSaysSo)
     EXPECT_EQ(script.Texts(), QStringList{"Cannot locate " + PathOf("Nowhere/GlobalSettings.dat") +
                                           "\n\nExit Wardix and check your installation."});
     EXPECT_EQ(m_controller.Image(), before);
+}
+
+// A settings file that is there but cannot be read is told so, never as missing.
+TEST_F(ControllerImageTest, MergeWhoseGlobalSettingsCannotBeReadFailsAndSaysWhy)
+{
+    const VLImage before = m_controller.Image();
+    const QString path = PathOf("GlobalSettings.dat");
+    for (const Unreadable kind : kUnreadableKinds) {
+        SCOPED_TRACE(Describe(kind));
+        QFile::remove(path);
+        ASSERT_TRUE(MakeUnreadable(path, kind));
+        MessageBoxScript script;
+        EXPECT_FALSE(m_controller.MergeGlobalSettings(Folder()));
+        EXPECT_EQ(script.Texts(), QStringList{"Error reading the settings file " + path + "."});
+        EXPECT_EQ(m_controller.Image(), before);
+        ASSERT_TRUE(RemoveUnreadable(path));
+    }
 }
