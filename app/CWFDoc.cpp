@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PrivateProfile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ReadFailureWatch.h"
 
 #include <QFileInfo>
 
@@ -111,7 +112,7 @@ bool CWFDoc::OnOpenDocument(const QString& path)
     }
     // Each open starts afresh: a refusal of an earlier one must not turn this into a close.
     SkipProfileSave = 0;
-    OpenMetUnreadableFile = 0;
+    const ReadFailureWatch reads;
     const QFileInfo file(path);
     m_strPathName = file.absoluteFilePath();
     m_strInstallationFolder = file.absolutePath();
@@ -123,7 +124,7 @@ bool CWFDoc::OnOpenDocument(const QString& path)
         SkipProfileSave = 1;
     }
     if (SkipProfileSave) {
-        AbandonOpening(previous);
+        AbandonOpening(previous, reads);
         return false;
     }
     m_bInstallationOpen = 1;
@@ -132,7 +133,7 @@ bool CWFDoc::OnOpenDocument(const QString& path)
     return true;
 }
 
-void CWFDoc::AbandonOpening(const QString& previousPath)
+void CWFDoc::AbandonOpening(const QString& previousPath, const ReadFailureWatch& reads)
 {
     const QString folder = m_strInstallationFolder;
     const QString failedPath = m_strPathName;
@@ -149,7 +150,7 @@ void CWFDoc::AbandonOpening(const QString& previousPath)
     } else {
         MessageBoxFormat(QString::fromLatin1(kUnableToOpenCloseText), folder);
         // A file that could not be read this time may be read the next.
-        if (app && !OpenMetUnreadableFile)
+        if (app && reads.FirstFailedFile().isEmpty())
             app->ClearRecentFileList();
     }
 }
@@ -207,8 +208,7 @@ bool CWFDoc::OpenInstallationData()
         if (!CheckInstallationCompatibility())
             return false;
     }
-    return CheckNetCommandsDatabase()
-           && OpenInstallationDatabases(BuildPath(kInstallation, QStringLiteral("Database")), &CWFDoc::NoteReadFailure)
+    return CheckNetCommandsDatabase() && OpenInstallationDatabases(BuildPath(kInstallation, QStringLiteral("Database")))
            && ExchangeGlobalSettings(true, true);
 }
 

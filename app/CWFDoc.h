@@ -26,7 +26,7 @@ class CNetCommand;
 class DurableFiles;
 class CSetVLNetworks;
 class CSetVestrels;
-class DatabaseException;
+class ReadFailureWatch;
 class ILongProperties;
 
 // The message of an installation that cannot be opened; %s is its folder.
@@ -63,8 +63,9 @@ public:
     void OnCloseDocument();
     // Ends an opening that failed, also the reopen inside a save: closes what
     // it left open and hands over to the application, which opens
-    // previousPath again or, when that is the one that failed, closes.
-    void AbandonOpening(const QString& previousPath);
+    // previousPath again or, when that is the one that failed, closes. reads
+    // watched the opening: one that failed for a read keeps the recent list.
+    void AbandonOpening(const QString& previousPath, const ReadFailureWatch& reads);
     const QString& GetPathName() const override { return m_strPathName; }
     QString InstallationName() const override { return m_strInstallationName; }
     QString InstallationFolder() const override { return m_strInstallationFolder; }
@@ -82,11 +83,8 @@ public:
     // Integrity checks run before the databases open.
     bool CheckInstallationCompatibility();
     // A file of the installation that is there but cannot be read: an
-    // installation that cannot be accessed, not a damaged or older one; the
-    // recent list keeps it.
+    // installation that cannot be accessed, not a damaged or older one.
     static void ReportUnreadableFile(const QString& path);
-    // Notes a database open that failed on a read, not on the file's bytes.
-    static void NoteReadFailure(const DatabaseException& error, const QString& path);
     bool CheckNetCommandsDatabase();
     bool CheckFloorNamesDatabase();
     bool RestoreFloorNamesDatabase();

@@ -49,8 +49,7 @@ bool IsReadOnly(const QString& path)
 // one that is there but cannot be read and a read-only one are reported.
 bool PassesReadOnlyTest(const QString& path, const QString& sentence)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!OpensForReading(path)) {
         if (QFileInfo::exists(path))
             CWFDoc::ReportUnreadableFile(path);
         return false;
@@ -175,20 +174,9 @@ void CopyNetworkRows(const QString& oldPath, const QString& newPath)
 
 } // namespace
 
-// A read that failed is no fault of the installation: the recent list keeps
-// it. SQLite reports a page it could not read as damage, so a file whose bytes
-// are sound failed on a read.
-void CWFDoc::NoteReadFailure(const DatabaseException& error, const QString& path)
-{
-    const int code = error.ErrorCode();
-    if (code == JetError::DiskError || (code == JetError::NotADatabase && !IsDamagedDatabaseFile(path)))
-        OpenMetUnreadableFile = 1;
-}
-
 void CWFDoc::ReportUnreadableFile(const QString& path)
 {
     MessageBoxFormat(QString::fromLatin1(kCannotAccessInstallationText), path);
-    OpenMetUnreadableFile = 1;
 }
 
 bool CWFDoc::CheckInstallationCompatibility()
@@ -229,7 +217,6 @@ bool CWFDoc::CheckFloorNamesDatabase()
         g_setFloorNames.Close();
         if (!IsForeignOrDamaged(error, path)) {
             ShowDatabaseError(error);
-            NoteReadFailure(error, path);
             SkipProfileSave = 1;
             return false;
         }
@@ -274,7 +261,6 @@ bool CWFDoc::CheckNetworkNodesDatabase()
         if (IsOldNetworkLayout(path).value_or(false))
             return ConvertNetworkNodes();
         ShowDatabaseError(error);
-        NoteReadFailure(error, path);
         return false;
     }
 }

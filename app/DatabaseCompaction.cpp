@@ -9,6 +9,7 @@
 #include "platform/DatabaseException.h"
 #include "platform/DurableFiles.h"
 #include "platform/MessageBox.h"
+#include "platform/ReadFailureWatch.h"
 
 #include <QFile>
 
@@ -134,9 +135,10 @@ void Optimize(CWFDoc& doc)
         return;
     // A reopen that failed part way (a file left read-only) leaves some
     // recordsets closed; nothing may run on such a half-open installation.
+    const ReadFailureWatch reads;
     if (!doc.OnSaveDocument(doc.GetPathName())) {
         // The installation to go back to is the one that failed: the program closes.
-        doc.AbandonOpening(doc.GetPathName());
+        doc.AbandonOpening(doc.GetPathName(), reads);
         return;
     }
     if (!compacted)

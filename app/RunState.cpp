@@ -1,7 +1,6 @@
 #include "app/RunState.h"
 
 int SkipProfileSave = 0;
-int OpenMetUnreadableFile = 0;
 int LinkReady = 0;
 int HasControllers = 0;
 int QueueBeingCreated = 0;

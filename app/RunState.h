@@ -6,7 +6,6 @@
 // lives on the user-interface thread.
 
 extern int SkipProfileSave;   // an installation open was refused: keep the profile as it was
-extern int OpenMetUnreadableFile; // the refused open met a file it could not read: the recent list keeps it
 extern int LinkReady;         // the two link objects exist
 extern int HasControllers;    // the open installation has at least one controller
 extern int QueueBeingCreated; // the programming run is building the queue

@@ -104,8 +104,7 @@ void UpgradeEntryCodesTable()
     });
 }
 
-bool OpenInstallationDatabases(const QString& folder,
-                               const std::function<void(const DatabaseException&, const QString&)>& failed)
+bool OpenInstallationDatabases(const QString& folder)
 {
     const OpenStep steps[] = {
         {&g_setDisplayMessages, nullptr},   {&g_setVLNetworks, nullptr},
@@ -134,8 +133,6 @@ bool OpenInstallationDatabases(const QString& folder,
                 ShowDatabaseError(error);
             else
                 ShowMessageBox(text);
-            if (failed)
-                failed(error, path);
             return false;
         }
     }

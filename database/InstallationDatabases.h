@@ -2,10 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class DatabaseException;
-
 // Set when the program-wide recordsets are closed, cleared when an
 // installation's data is opened and at start-up; pages that save on hiding
 // test it.
@@ -14,10 +10,8 @@ extern bool g_bDatabasesClosed;
 // Opens the seventeen program-wide recordsets on the installation's database
 // folder, running the schema upgrades first. FALSE after the first failure,
 // which has been shown; later recordsets stay closed. A recordset already
-// open keeps the folder it was opened with. failed, when given, is told the
-// error and the file of the open that failed.
-bool OpenInstallationDatabases(
-    const QString& folder, const std::function<void(const DatabaseException&, const QString&)>& failed = {});
+// open keeps the folder it was opened with.
+bool OpenInstallationDatabases(const QString& folder);
 // Closes every open program-wide recordset and lets its connection go.
 void CloseInstallationDatabases();
 

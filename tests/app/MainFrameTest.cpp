@@ -28,6 +28,7 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/StandInViews.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -540,6 +541,54 @@ TEST_F(ShellFixture, OldInstallationIsRefusedAndNothingIsSaved)
     EXPECT_EQ(SkipProfileSave, 1);
     EXPECT_EQ(Profile::GetInt("Setup", "First launch of Wardix", 1), 1);
     SkipProfileSave = 0;
+}
+
+// A window started while the queue's database or the settings every
+// controller shares cannot be read closes, telling the file as one it cannot
+// read, never as a missing one; the recent list keeps the installation, and
+// the next start opens it.
+TEST_F(ShellFixture, StartThatCannotReadAFileOfTheInstallationKeepsItRecent)
+{
+    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+    StartedBefore(demo);
+    const QString site = QFileInfo(demo).absolutePath();
+    const QString queue = site + "/Database/NetCommands.mdb";
+    const QString settings = site + "/Vestrels/GlobalSettings.dat";
+    const struct
+    {
+        QString path;
+        Unreadable kind;
+        QString told;
+    } cases[] = {
+        // SQLite takes a file whose size reads as 0 for an empty database: only a folder fails it.
+        {queue, Unreadable::Folder, "Wardenfold cannot locate " + queue + " or there is a problem accessing it."},
+        {settings, Unreadable::Folder, "Error reading the settings file " + settings + "."},
+        {settings, Unreadable::FailingRead, "Error reading the settings file " + settings + "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.path.toStdString() << ": " << Describe(c.kind));
+        ASSERT_TRUE(QFile::rename(c.path, c.path + ".kept"));
+        ASSERT_TRUE(MakeUnreadable(c.path, c.kind));
+        MessageBoxScript boxes;
+        {
+            CWFApp app;
+            EXPECT_FALSE(app.InitInstance({}));
+            app.ExitInstance();
+        }
+        ASSERT_FALSE(boxes.Texts().isEmpty());
+        EXPECT_TRUE(boxes.Texts().front().startsWith(c.told)) << boxes.Texts().join("\n").toStdString();
+        EXPECT_EQ(boxes.Texts().back(), "Unable to open " + site + ".\n\nWardix will close.");
+        EXPECT_FALSE(boxes.Texts().join("\n").contains("Cannot locate")) << boxes.Texts().join("\n").toStdString();
+        EXPECT_EQ(Profile::GetString("Recent File List", "File1"), demo);
+        SkipProfileSave = 0;
+        ASSERT_TRUE(RemoveUnreadable(c.path));
+        ASSERT_TRUE(QFile::rename(c.path + ".kept", c.path));
+    }
+    MessageBoxScript boxes;
+    CWFApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.Document()->GetPathName(), demo);
+    app.ExitInstance();
 }
 
 TEST_F(ShellFixture, VersionIsReadInTheCLocaleAndOneXIsRewritten)

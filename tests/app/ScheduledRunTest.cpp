@@ -773,6 +773,123 @@ TEST_F(ScheduledRun, DatabaseReadThatFailsAtOpeningLeavesTheTableAndFailsTheRun)
     }
 }
 
+// One open or read that fails, of the queue's database or of the settings
+// every controller shares, as a run opens the installation: the run fails
+// naming the file, which is there and is never told as missing, the recent
+// list keeps the installation, and the next backup finds it.
+TEST_F(ScheduledRun, FailedReadOfTheQueueOrTheSharedSettingsAtOpeningKeepsTheRecentList)
+{
+    const QString site = QFileInfo(m_path).absolutePath();
+    const QString queue = site + "/Database/NetCommands.mdb";
+    const QString settings = site + "/Vestrels/GlobalSettings.dat";
+    const struct
+    {
+        QString file;
+        const char* kind;
+        const char* at;
+    } faults[] = {
+        {queue, "open", "1"}, {queue, "read", "1"},    {queue, "read", "2"},
+        {queue, "read", "3"}, {settings, "open", "1"}, {settings, "read", "1"},
+    };
+    for (const char* run : {"\\A", "\\B", "\\T"}) {
+        for (const auto& f : faults) {
+            SCOPED_TRACE(::testing::Message() << run << " " << f.kind << " " << f.at << " " << f.file.toStdString());
+            QProcessEnvironment fault = FaultAt(f.file, f.kind, f.at);
+            fault.insert("WARDIX_FAULT_LOG", m_env.Path("fault"));
+            QFile::remove(m_env.Path("fault"));
+            EXPECT_NE(RunProgram(run, fault), kExitPassed);
+            EXPECT_TRUE(QFileInfo::exists(m_env.Path("fault"))) << "the fault was not met";
+            const QString log = LastTaskLog();
+            EXPECT_TRUE(log.contains(f.file)) << log.toStdString();
+            EXPECT_FALSE(log.contains("Cannot locate")) << log.toStdString();
+            EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+            EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
+
+            EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+        }
+    }
+    EXPECT_NE(RunProgram("\\A", FaultAt(settings, "read", "1")), kExitPassed);
+    EXPECT_TRUE(LastTaskLog().contains("\r\nError reading the settings file " + settings + ".\r\n"))
+        << LastTaskLog().toStdString();
+}
+
+// Each open and each read of the settings every controller shares in an
+// update: at the opening, as the time-zone order is rebuilt, at each
+// controller's merge and as the run closes the installation. One that fails
+// is told as a file that cannot be read, never as a missing one, and the
+// recent list keeps the installation.
+TEST_F(ScheduledRun, FailedReadOfTheSharedSettingsAtAnyStepIsToldAsUnreadable)
+{
+    const QString settings = QFileInfo(m_path).absolutePath() + "/Vestrels/GlobalSettings.dat";
+    // Every node's whole image to send, each merged with the settings.
+    const auto everythingToSend = [this] {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        for (int node : {1, 2, 3}) {
+            ASSERT_TRUE(g_setVestrels.FindByAddress(1, node));
+            g_setVestrels.Edit();
+            g_setVestrels.m_Flags |= 1;
+            g_setVestrels.Update();
+        }
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+    };
+    for (const char* kind : {"open", "read"}) {
+        everythingToSend();
+        QProcessEnvironment counted = FaultAt(settings, kind, "0");
+        counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
+        ASSERT_EQ(RunProgram("\\A", counted), kExitPassed) << LastRunLog().toStdString();
+        const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
+        ASSERT_GE(calls, 5) << kind << ": the opening, the rebuild, three merges";
+        for (int at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(::testing::Message() << kind << " " << at << " of " << calls);
+            everythingToSend();
+            const int exit = RunProgram("\\A", FaultAt(settings, kind, QByteArray::number(at).constData()));
+            const QString log = LastRunLog();
+            // The end of a file read whole is no failed read.
+            if (exit != kExitPassed) {
+                EXPECT_TRUE(log.contains("\r\nError reading the settings file " + settings + ".\r\n"))
+                    << log.toStdString();
+            }
+            EXPECT_FALSE(log.contains("Cannot locate")) << log.toStdString();
+            EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
+        }
+    }
+    ExpectACleanRunPasses();
+}
+
+// The first open, then the first read, of each file of the installation
+// that a backup reads fails: whatever the file and the step, the recent list
+// keeps the installation, a file that is there is never told as missing,
+// and a backup that meets nothing passes after all of them.
+TEST_F(ScheduledRun, FailedReadOfAnyFileOfTheInstallationKeepsTheRecentList)
+{
+    const QString site = QFileInfo(m_path).absolutePath();
+    QProcessEnvironment traced = FaultAt(site, "open", "0");
+    traced.insert("WARDIX_FAULT_TRACE", m_env.Path("trace"));
+    QFile::remove(m_env.Path("trace"));
+    ASSERT_EQ(RunProgram("\\B", traced), kExitPassed) << LastTaskLog().toStdString();
+    QStringList files;
+    for (const QString& line : QString::fromUtf8(ReadWholeFile(m_env.Path("trace")).value_or("")).split('\n')) {
+        const QString path = line.section(' ', 2, -1);
+        // What the backup writes is no file of the installation.
+        if (!path.isEmpty() && !path.contains("/Backups/") && !path.endsWith("-journal") && !files.contains(path))
+            files << path;
+    }
+    ASSERT_GE(files.size(), 15) << files.join('\n').toStdString();
+    for (const QString& file : files) {
+        for (const char* kind : {"open", "read"}) {
+            SCOPED_TRACE(::testing::Message() << kind << " " << file.toStdString());
+            const int exit = RunProgram("\\B", FaultAt(file, kind, "1"));
+            const QString log = LastTaskLog();
+            EXPECT_EQ(log.contains("passed"), exit == kExitPassed) << log.toStdString();
+            EXPECT_FALSE(log.contains("Cannot locate")) << log.toStdString();
+            EXPECT_FALSE(log.contains("Could not find file")) << log.toStdString();
+            EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
+        }
+    }
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+}
+
 // A file whose bytes are no database is still replaced and kept aside, and
 // the run that went on with the empty table fails, saying so.
 TEST_F(ScheduledRun, DamagedFloorNamesAreReplacedAndTheRunSaysSo)
