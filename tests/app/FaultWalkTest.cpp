@@ -591,8 +591,9 @@ TEST_F(FaultWalk, ProgrammingRunAtEachReadOfAPanelFile)
 
 // A settings file whose open or read fails is not an empty one: no run
 // writes the few keys it holds over it, and none says it passed after such
-// a refusal. The installation file, the backup's log and the profile.
-const QString kSettingsFiles = QStringLiteral("(\\.wfi|\\.wfb|/profile\\.ini)$");
+// a refusal. The installation file, the backup's log, the profile and the
+// settings every controller shares.
+const QString kSettingsFiles = QStringLiteral("(\\.wfi|\\.wfb|/profile\\.ini|/GlobalSettings\\.dat)$");
 
 TEST_F(FaultWalk, ProgrammingRunAtEachOpenAndReadOfASettingsFile)
 {
