@@ -801,6 +801,10 @@ TEST_F(ScheduledRun, FailedReadOfTheQueueOrTheSharedSettingsAtOpeningKeepsTheRec
             EXPECT_TRUE(QFileInfo::exists(m_env.Path("fault"))) << "the fault was not met";
             const QString log = LastTaskLog();
             EXPECT_TRUE(log.contains(f.file)) << log.toStdString();
+            if (f.file == settings) {
+                EXPECT_TRUE(log.contains("\r\nError reading the settings file " + settings + ".\r\n"))
+                    << log.toStdString();
+            }
             EXPECT_FALSE(log.contains("Cannot locate")) << log.toStdString();
             EXPECT_FALSE(log.contains("passed")) << log.toStdString();
             EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
@@ -808,9 +812,6 @@ TEST_F(ScheduledRun, FailedReadOfTheQueueOrTheSharedSettingsAtOpeningKeepsTheRec
             EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
         }
     }
-    EXPECT_NE(RunProgram("\\A", FaultAt(settings, "read", "1")), kExitPassed);
-    EXPECT_TRUE(LastTaskLog().contains("\r\nError reading the settings file " + settings + ".\r\n"))
-        << LastTaskLog().toStdString();
 }
 
 // Each open and each read of the settings every controller shares in an
