@@ -183,6 +183,10 @@ void CWFDoc::OpenInstallation(bool open)
             SkipProfileSave = 1;
             return;
         }
+        // A marked row is data to program by itself: a restore or a run cut
+        // short may have marked the rows and not the file.
+        if (HasControllerRequest())
+            m_bDataToProgram = 1;
         WriteInstallationFile(false);
         if (RebuildQueueNodes())
             ShowNetworkStatus();

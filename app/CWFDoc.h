@@ -317,6 +317,9 @@ private:
     bool OpenInstallationData();
     // True when a node of a failed network or a failed node was suspended.
     bool RebuildQueueNodes();
+    // A controller row asks the next programming run for its whole memory
+    // or its display messages.
+    bool HasControllerRequest();
     // Puts the network status in front, so the operator sees the failed nodes.
     static void ShowNetworkStatus();
     void CloseInstallationData();

@@ -5,6 +5,7 @@
 #include "app/TaskState.h"
 #include "common/ICommControlForm.h"
 #include "common/ProgramObjects.h"
+#include "common/RecordsetWalk.h"
 #include "common/SharedHelpers.h"
 #include "database/DatabaseErrors.h"
 #include "database/GlobalRecordsets.h"
@@ -106,6 +107,19 @@ bool HasOldFirmware(const CSetVestrels& controller)
                                                  : controller.m_FirmwareVersion <= kLastOldFirmware;
 }
 } // namespace
+
+bool CWFDoc::HasControllerRequest()
+{
+    try {
+        for (bool row = MoveToFirstRow(g_setVestrels); row && !g_setVestrels.IsEOF(); g_setVestrels.MoveNext()) {
+            if (g_setVestrels.m_Flags & (kReprogramAllFlag | kResendMessagesFlag))
+                return true;
+        }
+    } catch (const DatabaseException& error) {
+        ShowDatabaseError(error);
+    }
+    return false;
+}
 
 void CWFDoc::FailHeldBackFile(std::uint8_t net, const QString& reason)
 {
