@@ -215,15 +215,19 @@ bool CWFDoc::ProgramController(CSetVestrels& controller, CBindManager& manager, 
     if (!generated)
         return false;
     manager.KeepNodeSent();
-    settled.push_back([this, &controller, net, node, flags, nodeForce, id = controller.m_VestrelID] {
+    // A file held back from a node sent everything keeps the node's request:
+    // the file's copy already equals it, so no comparison would send it.
+    const std::int32_t settledFlags = !manager.NodeLostAFile() ? flags & ~(kReprogramAllFlag | kResendMessagesFlag)
+                                      : nodeForce                ? flags | kReprogramAllFlag
+                                                                 : flags;
+    settled.push_back([this, &controller, net, node, flags, nodeForce, settledFlags, id = controller.m_VestrelID] {
         if (CNetQueueNode* requests = m_netQueue.GetNode(net, node)) {
             requests->m_reprogramAll = 0;
             requests->m_wholeMemoryQueued = nodeForce;
         }
-        if ((flags & (kReprogramAllFlag | kResendMessagesFlag))
-            && controller.FindFirst(QStringLiteral("VestrelID = %1").arg(id))) {
+        if (settledFlags != flags && controller.FindFirst(QStringLiteral("VestrelID = %1").arg(id))) {
             controller.Edit();
-            controller.m_Flags = flags & ~(kReprogramAllFlag | kResendMessagesFlag);
+            controller.m_Flags = settledFlags;
             controller.Update();
         }
     });

@@ -105,6 +105,7 @@ int CBindManager::GenerateNetworkCommands(std::uint8_t nodeCode, int force, int 
                           kGenerateSteps);
     int step = 0;
     m_storedForNode = 0;
+    m_nodeLostAFile = false;
     m_nodeCopies.clear();
     m_nodeFailures.clear();
     m_doc.SetBindFlag(0);
@@ -205,6 +206,7 @@ std::optional<QByteArray> CBindManager::SendableFor(std::uint8_t nodeCode, const
     // The nodes that were sent it this run are sent it again by the next:
     // its copy stays what the others last had.
     m_heldBack.insert(name);
+    m_nodeLostAFile = true;
     if (!told)
         m_nodeFailures.append(image ? ImageNotSentText(name, nodeCode, why)
                                     : QStringLiteral("The panel file \"%1\" %2: nothing of it was sent to "

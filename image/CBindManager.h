@@ -82,6 +82,8 @@ public:
     // Why files were held back from the node last generated, one sentence
     // each naming the file and the controller: its panel is behind them.
     const QStringList& NodeFailures() const { return m_nodeFailures; }
+    // A file was held back from the node last generated, told or not.
+    bool NodeLostAFile() const { return m_nodeLostAFile; }
     // "The image file ... of controller A1 <why>. Its settings were not sent."
     static QString ImageNotSentText(const QString& name, std::uint8_t nodeCode, const QString& why);
     // The current file name, or none when it must not reach the panels: its
@@ -120,6 +122,7 @@ private:
     INetCommandSink& m_sink;
     DirectoryWorkArea* m_workArea = nullptr;
     int m_storedForNode = 0;
+    bool m_nodeLostAFile = false; // a file was held back from it
     QSet<QString> m_boundFiles;
     QSet<QString> m_told;     // held back by the caller
     QSet<QString> m_heldBack; // from at least one node this run

@@ -680,6 +680,87 @@ TEST_F(ScheduledRun, PanelFileThatCannotBeReadFailsItsNodeAndIsSentByTheNext)
     }
 }
 
+// A whole reload of A1 whose first open, or first read, of a panel file
+// fails: the panel asks for its whole memory, its row alone is marked (as
+// "reprogram the whole node" leaves it, with no data to program in the
+// installation file), or a restore marks every row. The run fails naming the
+// file; the file's copy already equals it, so the row keeps its request, and
+// the next run sends the file: no run passes while A1's bank differs.
+TEST_F(ScheduledRun, WholeReloadThatCouldNotReadAPanelFileIsCompletedByTheNextRun)
+{
+    enum class Entrance { PanelAsks, RowMarked, Restore };
+    const struct
+    {
+        const char* name;
+        Entrance entrance;
+        const char* file;
+        int bank;
+        const char* kind;
+    } cases[] = {
+        {"panel asks", Entrance::PanelAsks, "Cardholders.dat", 1, "open"},
+        {"panel asks", Entrance::PanelAsks, "BlockCards.dat", 4, "read"},
+        {"row marked", Entrance::RowMarked, "Cardholders.dat", 1, "read"},
+        {"row marked", Entrance::RowMarked, "BlockCards.dat", 4, "open"},
+        {"restore", Entrance::Restore, "Cardholders.dat", 1, "open"},
+        {"restore", Entrance::Restore, "BlockCards.dat", 4, "read"},
+    };
+    const QString bindings = m_env.ProgramFolderPath() + "/HTML/Bindings.log";
+    const QString backups = m_env.Path("Backups");
+    ASSERT_EQ(RunProgram("\\A"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.file + ": " + c.kind);
+        switch (c.entrance) {
+        case Entrance::PanelAsks:
+            line.WithNode(1, [](PanelSimulator& panel) { panel.LoseMemory(); });
+            break;
+        case Entrance::RowMarked:
+            ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+            ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+            g_setVestrels.Edit();
+            g_setVestrels.m_Flags |= CSetVestrels::kReprogramWholeNode;
+            g_setVestrels.Update();
+            ASSERT_EQ(m_doc.GetDataToProgram(), 0);
+            m_doc.OnCloseDocument();
+            break;
+        case Entrance::Restore: {
+            CInstallationBackup backup;
+            backup.SetUnattended(true);
+            backup.SetPaths(backups, QStringLiteral("B"));
+            ASSERT_TRUE(backup.RunBackup());
+            CInstallationBackup restore;
+            restore.SetLogPath(backups + QStringLiteral("/B/B.wfb"));
+            ASSERT_TRUE(restore.Restore(false));
+            break;
+        }
+        }
+        // Whatever the entrance, A1's bank is not what the file holds.
+        line.WithNode(1, [&](PanelSimulator& panel) { panel.Bank(c.bank).fill('\0'); });
+        const QString heldBack = QStringLiteral("%1 cannot be read: nothing of it was sent to node A1").arg(c.file);
+        const qsizetype heldBackBefore = QString::fromUtf8(ReadWholeFile(bindings).value_or(QByteArray())).count(heldBack);
+
+        ASSERT_EQ(RunProgram("\\A", FaultAt(QStringLiteral("/") + c.file, c.kind, "1")), kExitTaskFailed)
+            << LastRunLog().toStdString();
+        EXPECT_EQ(ReasonBeforeNetAFailed(), QStringLiteral("The panel file \"%1\" cannot be read: nothing of it was "
+                                                           "sent to controller A1.")
+                                                .arg(c.file))
+            << LastRunLog().toStdString();
+        EXPECT_EQ(QString::fromUtf8(ReadWholeFile(bindings).value_or(QByteArray())).count(heldBack), heldBackBefore + 1)
+            << "the fault met the generation of A1's commands";
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        EXPECT_EQ(m_doc.GetDataToProgram(), 1);
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        EXPECT_EQ(g_setVestrels.m_Flags & CSetVestrels::kReprogramWholeNode, CSetVestrels::kReprogramWholeNode)
+            << "the whole reload was taken for done";
+        m_doc.OnCloseDocument();
+
+        ExpectACleanRunPasses();
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        EXPECT_EQ(g_setVestrels.m_Flags & CSetVestrels::kReprogramWholeNode, 0);
+        m_doc.OnCloseDocument();
+    }
+}
+
 // The installation's data is closed around a backup's copies, which writes
 // its installation file: when that write fails the run fails, and its log
 // says so rather than that the backup passed.
