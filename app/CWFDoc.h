@@ -106,6 +106,7 @@ public:
     void RemoveAllNetCommands() override;
     int CountQueuedCommands() override;
     int CountNetCommands(int net, int node) override;
+    bool HasStoredWholeMemory(int net, int node) override;
     bool HasQueuedCommand(int net, int node) override;
     bool GetNextStoredCommand(QString& path, std::int32_t& commandId) override;
     std::optional<SetAsideCommand> SetAsideNetCommand(std::int32_t commandId) override;
@@ -299,6 +300,9 @@ public:
 private:
     // False, shown, when the file is there but cannot be read.
     bool ReadInstallationFile();
+    // The stored commands the criteria select, counted without changing
+    // the rows the queue sees.
+    int CountRowsWhere(const QString& criteria);
 
     void ShowInstallationFileWriteError() const;
     // Every key, written alike as the installation opens and as it closes;

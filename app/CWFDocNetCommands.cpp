@@ -77,6 +77,7 @@ bool CWFDoc::StoreNetCommand(const CNetCommand& command)
         m_netCommandsSet.AddNew();
         m_netCommandsSet.m_Net = command.m_frameAddress >> NodeAddress::kNetworkShift;
         m_netCommandsSet.m_Node = command.m_frameAddress & NodeAddress::kLowNibble;
+        m_netCommandsSet.m_Priority = command.m_ofWholeMemory ? CSetNetCommands::kWholeMemoryRow : 0;
         m_netCommandsSet.Update();
         m_netCommandsSet.SetBookmark(m_netCommandsSet.GetLastModifiedBookmark());
         id = m_netCommandsSet.m_NetCommandID;
@@ -317,12 +318,26 @@ int CWFDoc::CountQueuedCommands()
 
 int CWFDoc::CountNetCommands(int net, int node)
 {
+    return CountRowsWhere(node == kAnyNode ? QStringLiteral("Net = %1").arg(net)
+                                           : QStringLiteral("Net = %1 AND Node = %2").arg(net).arg(node));
+}
+
+bool CWFDoc::HasStoredWholeMemory(int net, int node)
+{
+    return CountRowsWhere(QStringLiteral("Net = %1 AND Node = %2 AND Priority = %3")
+                              .arg(net)
+                              .arg(node)
+                              .arg(CSetNetCommands::kWholeMemoryRow))
+        > 0;
+}
+
+int CWFDoc::CountRowsWhere(const QString& criteria)
+{
     if (!m_netCommandsSet.IsOpen())
         return 0;
     const QString filter = m_netCommandsSet.m_strFilter;
     const QString sort = m_netCommandsSet.m_strSort;
-    FilterNetCommands(node == kAnyNode ? QStringLiteral("Net = %1").arg(net)
-                                       : QStringLiteral("Net = %1 AND Node = %2").arg(net).arg(node));
+    FilterNetCommands(criteria);
     const int count = CountQueuedCommands();
     try {
         m_netCommandsSet.m_strFilter = filter;

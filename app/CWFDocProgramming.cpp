@@ -220,11 +220,9 @@ bool CWFDoc::ProgramController(CSetVestrels& controller, CBindManager& manager, 
     const std::int32_t settledFlags = !manager.NodeLostAFile() ? flags & ~(kReprogramAllFlag | kResendMessagesFlag)
                                       : nodeForce                ? flags | kReprogramAllFlag
                                                                  : flags;
-    settled.push_back([this, &controller, net, node, flags, nodeForce, settledFlags, id = controller.m_VestrelID] {
-        if (CNetQueueNode* requests = m_netQueue.GetNode(net, node)) {
+    settled.push_back([this, &controller, net, node, flags, settledFlags, id = controller.m_VestrelID] {
+        if (CNetQueueNode* requests = m_netQueue.GetNode(net, node))
             requests->m_reprogramAll = 0;
-            requests->m_wholeMemoryQueued = nodeForce;
-        }
         if (settledFlags != flags && controller.FindFirst(QStringLiteral("VestrelID = %1").arg(id))) {
             controller.Edit();
             controller.m_Flags = settledFlags;

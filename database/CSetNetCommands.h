@@ -13,6 +13,10 @@ class CSetNetCommands : public CSetBase
 public:
     CSetNetCommands();
 
+    // Priority, which nothing else sets: the row is one of the commands that
+    // send its node the whole memory.
+    static constexpr std::uint8_t kWholeMemoryRow = 1;
+
     QString GetDefaultSQL() const override;
     void DoFieldExchange(FieldExchange& fx) override;
 

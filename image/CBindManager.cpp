@@ -105,6 +105,7 @@ int CBindManager::GenerateNetworkCommands(std::uint8_t nodeCode, int force, int 
                           kGenerateSteps);
     int step = 0;
     m_storedForNode = 0;
+    m_wholeMemory = force != 0;
     m_nodeLostAFile = false;
     m_nodeCopies.clear();
     m_nodeFailures.clear();
@@ -305,8 +306,9 @@ bool CBindManager::QueueEndOfUpdate(int net, int node)
     return Store(end);
 }
 
-bool CBindManager::Store(const CNetCommand& command)
+bool CBindManager::Store(CNetCommand command)
 {
+    command.m_ofWholeMemory = m_wholeMemory;
     if (!m_sink.StoreCommand(command))
         return false;
     ++m_storedForNode;

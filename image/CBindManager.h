@@ -113,7 +113,9 @@ public:
 private:
     int DisplayMessageCommands(std::uint8_t nodeCode, int force);
     int ControllerImageCommands(std::uint8_t nodeCode, int force);
-    bool Store(const class CNetCommand& command);
+    // Stores the command, part of the node's whole memory when its
+    // generation is forced.
+    bool Store(class CNetCommand command);
     // The bytes of name to compare for the node, or none when it is held
     // back from it (image: the node's controller image).
     std::optional<QByteArray> SendableFor(std::uint8_t nodeCode, const QString& name, bool image);
@@ -122,6 +124,7 @@ private:
     INetCommandSink& m_sink;
     DirectoryWorkArea* m_workArea = nullptr;
     int m_storedForNode = 0;
+    bool m_wholeMemory = false;   // the node being generated is sent everything
     bool m_nodeLostAFile = false; // a file was held back from it
     QSet<QString> m_boundFiles;
     QSet<QString> m_told;     // held back by the caller

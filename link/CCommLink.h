@@ -105,8 +105,6 @@ public:
     // network keeps its commands for when it answers again.
     bool IsGivenUp(int net) const;
     void GiveUp(int net);
-    // Whether the node has a stored command; the rows the queue reads are kept.
-    bool HasQueuedCommandOf(int net, int node);
     // The stored commands still to send to a network (0: to every network),
     // counted without moving the rows the queue reads, and whether all of
     // them are for networks given up.

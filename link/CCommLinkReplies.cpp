@@ -215,10 +215,10 @@ void CCommLink::TakeUpFullSendRequest(std::uint8_t address, CNetQueueNode* entry
     auto& asked = NodeAsksForAll[at.network - 1][at.node - 1];
     if (asked)
         return;
-    // A panel keeps asking until its whole memory starts to arrive: while the
-    // run still holds the whole memory it queued, taking the request up again
-    // would only queue a second copy of it.
-    if (entry && entry->m_wholeMemoryQueued && HasQueuedCommandOf(at.network, at.node))
+    // A panel keeps asking until its whole memory starts to arrive: while a
+    // run, this one or an earlier, still holds the whole memory it stored,
+    // taking the request up again would only queue a second copy of it.
+    if (m_store.HasStoredWholeMemory(at.network, at.node))
         return;
     asked = 1;
     if (entry)

@@ -255,11 +255,6 @@ int CCommLink::MarkNodeForReprogram(std::uint8_t address)
     return 1;
 }
 
-bool CCommLink::HasQueuedCommandOf(int net, int node)
-{
-    return m_store.CountNetCommands(net, node) > 0;
-}
-
 void CCommLink::OnReplyTimeout()
 {
     QPointer<QObject> notify;

@@ -57,9 +57,6 @@ public:
     void SetActivity(int active) { m_activity = active; }
 
     int m_reprogramAll = 0; // the panel asked for its whole memory
-    // The last programming run queued the node's whole memory: a request
-    // heard while those commands are still queued is already being met.
-    int m_wholeMemoryQueued = 0;
     int m_configured = 0;   // made from a controller record of the installation
     CNetCommand m_workCommand;
 

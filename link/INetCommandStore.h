@@ -47,6 +47,9 @@ public:
     // without changing the rows the calls above see.
     static constexpr int kAnyNode = -1;
     virtual int CountNetCommands(int net, int node) = 0;
+    // Whether commands that send the node its whole memory are stored, also
+    // by an earlier run of the program.
+    virtual bool HasStoredWholeMemory(int net, int node) = 0;
 
     // Deletes the row and its file; the pending count drops by one.
     virtual bool RemoveNetCommand(std::int32_t commandId) = 0;

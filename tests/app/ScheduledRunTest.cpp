@@ -1441,6 +1441,55 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreMakesEveryPanelEqualTheRestoredDataba
     }
 }
 
+// A restore marks every panel for a whole reload; B is down and given up,
+// so its whole memory stays stored. B comes back with blank panels that ask
+// for their whole memory: the next run, in a program that did not store it,
+// sends what is stored, and each of B's panels gets its whole memory once.
+TEST_F(SeveralNetworksRun, NetworkGivenUpAfterARestoreThatComesBackBlankIsSentItsWholeMemoryOnce)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    const QString backups = m_env.Path("Backups");
+    CInstallationBackup backup;
+    backup.SetUnattended(true);
+    backup.SetPaths(backups, QStringLiteral("B"));
+    ASSERT_TRUE(backup.RunBackup());
+    CInstallationBackup restore;
+    restore.SetLogPath(backups + QStringLiteral("/B/B.wfb"));
+    ASSERT_TRUE(restore.Restore(false));
+
+    lineB.SetDead(true);
+    ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+    lineB.SetDead(false);
+    EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+    ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+    ASSERT_GT(QueuedFor(2), 0) << "B's whole memory is kept for it";
+    m_doc.OnCloseDocument();
+
+    const auto starts = [&](int node) {
+        qsizetype count = 0;
+        lineB.WithNode(node, [&](PanelSimulator& panel) {
+            count = std::count_if(panel.NodeCommands().begin(), panel.NodeCommands().end(),
+                                  [](const QByteArray& command) { return command.startsWith("\x01\x40"); });
+        });
+        return count;
+    };
+    for (int node : NodesOf(2)) {
+        EXPECT_EQ(starts(node), 0);
+        lineB.WithNode(node, [](PanelSimulator& panel) { panel.LoseMemory(); });
+    }
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.\r\nNet B passed.")) << LastRunLog().toStdString();
+    for (int node : NodesOf(2)) {
+        EXPECT_EQ(starts(node), 1) << "B" << node << "'s whole memory is sent once";
+        lineB.WithNode(node, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
+    }
+    ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+    EXPECT_EQ(m_doc.GetPendingCommandCount(), 0);
+    ExpectNetworkProgrammed(1);
+    ExpectNetworkProgrammed(2);
+    m_doc.OnCloseDocument();
+}
+
 // B owed the new time and silent, events in A's panels, with a change for
 // A and with nothing to program: the time waits for B and holds A back in
 // no step, so A is programmed, read once and passes while B fails with its

@@ -12,7 +12,7 @@
 bool FakeCommandStore::StoreNetCommand(const CNetCommand& command)
 {
     const Row row{m_nextId++, command.m_frameAddress >> NodeAddress::kNetworkShift,
-                  command.m_frameAddress & NodeAddress::kLowNibble};
+                  command.m_frameAddress & NodeAddress::kLowNibble, command.m_ofWholeMemory};
     if (!command.SaveToFile(PathOf(row.id)))
         return false;
     m_rows.push_back(row);
@@ -85,6 +85,12 @@ int FakeCommandStore::CountNetCommands(int net, int node)
     return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [&](const Row& row) {
         return row.net == net && (node == kAnyNode || row.node == node);
     }));
+}
+
+bool FakeCommandStore::HasStoredWholeMemory(int net, int node)
+{
+    return std::any_of(m_rows.begin(), m_rows.end(),
+                       [&](const Row& row) { return row.ofWholeMemory && row.net == net && row.node == node; });
 }
 
 bool FakeCommandStore::RemoveNetCommand(std::int32_t commandId)

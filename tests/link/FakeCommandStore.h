@@ -20,6 +20,7 @@ public:
         std::int32_t id;
         int net;
         int node;
+        bool ofWholeMemory;
     };
 
     bool StoreNetCommand(const CNetCommand& command) override;
@@ -29,6 +30,7 @@ public:
     bool HasQueuedCommand(int net, int node) override;
     int CountQueuedCommands() override;
     int CountNetCommands(int net, int node) override;
+    bool HasStoredWholeMemory(int net, int node) override;
     bool RemoveNetCommand(std::int32_t commandId) override;
     void RemoveNodeCommands(int net, int node) override;
     void RemoveAllNetCommands() override;
