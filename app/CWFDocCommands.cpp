@@ -201,11 +201,24 @@ void CWFDoc::OnFileRestore()
     if (!GoOfflineForCommand(true, true))
         return;
     CInstallationsDlg dialog(1, qobject_cast<QWidget*>(GetMainWindow()));
-    dialog.SetInstallationDataSwitch(DataSwitch(*this));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (CWFApp* app = GetApp())
+    bool reopened = false;
+    dialog.SetInstallationDataSwitch([&reopened, open = DataSwitch(*this)](bool reopen) {
+        open(reopen);
+        reopened = reopened || reopen;
+    });
+    const bool restored = dialog.exec() == QDialog::Accepted;
+    CWFApp* app = GetApp();
+    if (restored && app)
         app->LoadSettings();
+    // The data opened again may be the backup's, marked for a whole reload:
+    // the link form and the icon show what is to program now.
+    if (reopened && m_bInstallationOpen) {
+        SetDataToProgram(m_bDataToProgram);
+        if (ICommControlForm* form = GetCommControlForm())
+            form->RefreshAfterOpen();
+    }
+    if (!restored)
+        return;
     ShowMessageBox(QStringLiteral("Backup was restored successfully\n\nEvery panel of the restored installations will "
                                   "be reprogrammed in full the next time its network is programmed."),
                    MbButtons::Ok, MbIcon::Information);

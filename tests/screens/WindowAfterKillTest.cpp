@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "app/CWFDoc.h"
+#include "database/GlobalRecordsets.h"
 #include "link/CCommLink.h"
 #include "link/LinkConnection.h"
 #include "link/LinkTiming.h"
@@ -11,9 +12,16 @@
 #include "tests/fixtures/SimulatedNetwork.h"
 #include "tests/screens/ScreenTour.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 #include <optional>
 
@@ -96,6 +104,84 @@ TEST_F(WindowAfterKill, ProgramInTheRestartedWindowSendsWhatWasSavedBeforeTheKil
         EXPECT_EQ(doc.PrepareNetworkProgramming(0, 0), 1);
         EXPECT_EQ(doc.GetPendingCommandCount(), 0) << "a change was left unsent";
     }
+}
+
+// The same window, where the operator backs up, suspends a cardholder and
+// programs it, then restores the backup from the Tools menu.
+class WindowAfterRestore : public WindowAfterKill
+{
+protected:
+    // Selects the first installation of the dialog the call opens, and accepts it.
+    static void OnFirstInstallation(const std::function<void()>& open)
+    {
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            if (auto* rows = dialog->findChild<QListWidget*>(); rows && rows->count() > 0)
+                rows->item(0)->setSelected(true);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        open();
+    }
+
+    // Start commands (a whole reload begins with one) each panel has had.
+    std::vector<qsizetype> Starts()
+    {
+        std::vector<qsizetype> starts;
+        for (int node : {1, 2, 3}) {
+            line.WithNode(node, [&](PanelSimulator& panel) {
+                starts.push_back(std::count_if(panel.NodeCommands().begin(), panel.NodeCommands().end(),
+                                               [](const QByteArray& command) { return command.startsWith("\x01\x40"); }));
+            });
+        }
+        return starts;
+    }
+};
+
+// The restore's marks are data to program: the Program button shows it, and
+// Program sends every panel its whole memory, the cardholder active again.
+TEST_F(WindowAfterRestore, ProgramAfterToolsRestoreSendsTheWholeReload)
+{
+    StartWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ProgramAndSend();
+    CWFDoc& doc = *tour->Document();
+    {
+        MessageBoxScript boxes;
+        OnFirstInstallation([&] { doc.OnFileBackup(); });
+        ASSERT_EQ(boxes.Texts(), QStringList({"Backup completed successfully"}));
+    }
+    ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+    ASSERT_TRUE(g_setUsers.m_Active);
+    const std::int32_t suspended = g_setUsers.m_UserID;
+    g_setUsers.Edit();
+    g_setUsers.m_Active = false;
+    g_setUsers.Update();
+    doc.SetDataToProgram(1);
+    Form()->ShowDataToProgram(1);
+    ProgramAndSend();
+    ExpectPanelBanksEqualTheFiles(doc, line, {1, 2, 3});
+    ASSERT_FALSE(Form()->IsDataToProgramShown());
+    const std::vector<qsizetype> startsBefore = Starts();
+
+    MessageBoxScript boxes;
+    boxes.Answer(IDYES);
+    // What Tools > Restore runs (the program's command hook).
+    OnFirstInstallation([&] { doc.OnFileRestore(); });
+    ASSERT_TRUE(boxes.Texts().join('|').contains("Backup was restored successfully")) << boxes.Texts().join('|').toStdString();
+    EXPECT_TRUE(Form()->IsDataToProgramShown()) << "the Program button shows nothing to program";
+    EXPECT_TRUE(tour->Frame()->HasDataToProgramIcon());
+
+    ProgramAndSend();
+    ASSERT_TRUE(g_setUsers.FindFirst(QStringLiteral("UserID = %1").arg(suspended)));
+    EXPECT_TRUE(g_setUsers.m_Active) << "the database is the backup's";
+    ExpectPanelBanksEqualTheFiles(doc, line, {1, 2, 3});
+    const std::vector<qsizetype> startsAfter = Starts();
+    for (std::size_t i = 0; i < startsAfter.size(); ++i)
+        EXPECT_EQ(startsAfter[i] - startsBefore[i], 1) << "A" << i + 1 << " was sent its whole memory once";
+    EXPECT_EQ(doc.PrepareNetworkProgramming(0, 0), 1);
+    EXPECT_EQ(doc.GetPendingCommandCount(), 0) << "a change was left unsent";
 }
 
 } // namespace
