@@ -141,6 +141,31 @@ TEST_F(StoredCommands, CountingANetworksCommandsKeepsTheRowsSelected)
     EXPECT_EQ(m_doc.CountQueuedCommands(), 2);
 }
 
+// A node's whole memory, stored by a program that has closed, is known to
+// the next one until its last row is sent; the queue's rows stay selected.
+TEST_F(StoredCommands, StoredWholeMemoryIsKnownAfterReopeningUntilItIsSent)
+{
+    CNetCommand whole = Command(1, 2, 0);
+    whole.m_ofWholeMemory = true;
+    ASSERT_TRUE(m_doc.StoreNetCommand(whole));
+    ASSERT_TRUE(m_doc.StoreNetCommand(Command(1, 3, 0)));
+    const QString path = m_doc.GetPathName();
+    m_doc.OnCloseDocument();
+    CWFDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    reopened.FilterNetCommands(QStringLiteral("Net = 1 AND Node = 3"));
+    EXPECT_TRUE(reopened.HasStoredWholeMemory(1, 2));
+    EXPECT_FALSE(reopened.HasStoredWholeMemory(1, 3)) << "a change is no whole memory";
+    EXPECT_FALSE(reopened.HasStoredWholeMemory(2, 2));
+    EXPECT_EQ(reopened.m_netCommandsSet.m_strFilter, QStringLiteral("Net = 1 AND Node = 3"));
+    reopened.FilterNetCommands(QStringLiteral("Net = 1 AND Node = 2"));
+    QString file;
+    std::int32_t id = 0;
+    ASSERT_TRUE(reopened.GetNextStoredCommand(file, id));
+    ASSERT_TRUE(reopened.RemoveNetCommand(id));
+    EXPECT_FALSE(reopened.HasStoredWholeMemory(1, 2));
+}
+
 // Clearing a large queue shows the "Cleaning folders..." window while the
 // files go.
 TEST_F(StoredCommands, ClearingShowsItsProgressWhileTheFilesGo)
