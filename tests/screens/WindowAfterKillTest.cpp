@@ -184,4 +184,34 @@ TEST_F(WindowAfterRestore, ProgramAfterToolsRestoreSendsTheWholeReload)
     EXPECT_EQ(doc.GetPendingCommandCount(), 0) << "a change was left unsent";
 }
 
+// A controller row marked for a whole reload while the installation file
+// says nothing is to program (a restore cut between its marks): the window
+// started on it shows data to program, and Program sends that panel its
+// whole memory.
+TEST_F(WindowAfterRestore, RowMarkedAloneIsDataToProgramInTheStartedWindow)
+{
+    StartWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ProgramAndSend();
+    ASSERT_TRUE(g_setVestrels.FindByAddress(1, 2));
+    g_setVestrels.Edit();
+    g_setVestrels.m_Flags |= CSetVestrels::kReprogramWholeNode;
+    g_setVestrels.Update();
+    ASSERT_EQ(tour->Document()->GetDataToProgram(), 0);
+    const std::vector<qsizetype> startsBefore = Starts();
+
+    StartWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Form()->IsDataToProgramShown()) << "the Program button shows nothing to program";
+    ProgramAndSend();
+    const std::vector<qsizetype> startsAfter = Starts();
+    EXPECT_EQ(startsAfter[0], startsBefore[0]);
+    EXPECT_EQ(startsAfter[1] - startsBefore[1], 1) << "A2 was sent its whole memory";
+    EXPECT_EQ(startsAfter[2], startsBefore[2]);
+    CWFDoc& doc = *tour->Document();
+    ExpectPanelBanksEqualTheFiles(doc, line, {1, 2, 3});
+    ASSERT_TRUE(g_setVestrels.FindByAddress(1, 2));
+    EXPECT_EQ(g_setVestrels.m_Flags & CSetVestrels::kReprogramWholeNode, 0);
+}
+
 } // namespace
