@@ -1,0 +1,210 @@
+#include "platform/SettingsIni.h"
+
+#include "platform/SettingsIniEscapes.h"
+
+#include <QByteArrayView>
+
+#include <algorithm>
+
+using namespace SettingsIniEscapes;
+
+namespace {
+
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray kNoValue = QByteArrayLiteral("@Invalid()");
+const QString kTextStart = QStringLiteral("@String(");
+// The section of keys that have none; a section of that name is written
+// with a '%' before it.
+const QByteArray kGeneral = QByteArrayLiteral("General");
+
+bool IsLineSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+struct Line
+{
+    QByteArrayView text;
+    // The first '=' outside quotes, in text; -1 when there is none.
+    qsizetype equals = -1;
+};
+
+// The next line from pos on, as QSettings splits them: blanks and comment
+// lines before it are skipped; it ends at a line break or a ';' outside
+// quotes, and a backslash takes the next character (a line break too) in.
+std::optional<Line> NextLine(QByteArrayView data, qsizetype& pos)
+{
+    const qsizetype size = data.size();
+    qsizetype start = pos;
+    while (start < size && IsLineSpace(data[start]))
+        ++start;
+    Line line;
+    bool inQuotes = false;
+    qsizetype i = start;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c == '=' && !inQuotes && line.equals < 0) {
+            line.equals = i;
+        } else if ((c == '\n' || c == '\r') && !inQuotes) {
+            break;
+        } else if (c == '\\' && i + 1 < size) {
+            const char next = data[++i];
+            if (i + 1 < size && (next == '\n' || next == '\r') && (data[i + 1] == '\n' || data[i + 1] == '\r')
+                && data[i + 1] != next)
+                ++i;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ';' && i == start) {
+            while (i < size && data[i] != '\n' && data[i] != '\r')
+                ++i;
+            while (i < size && IsLineSpace(data[i]))
+                ++i;
+            start = i--;
+        } else if (c == ';' && !inQuotes) {
+            break;
+        }
+    }
+    pos = i;
+    if (i == start)
+        return std::nullopt;
+    line.text = data.sliced(start, i - start);
+    if (line.equals >= 0)
+        line.equals -= start;
+    return line;
+}
+
+// What a section line names, as the start of its keys' paths.
+QString SectionPrefix(QByteArrayView name)
+{
+    const QByteArray text = name.toByteArray();
+    if (text.compare(kGeneral, Qt::CaseInsensitive) == 0)
+        return QString();
+    if (text.compare('%' + kGeneral, Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(text.mid(1)) + u'/';
+    return UnescapedKey(name) + u'/';
+}
+
+QByteArray SectionLine(const QString& section)
+{
+    const QByteArray name = EscapedKey(section);
+    if (name.isEmpty())
+        return '[' + kGeneral + "]\n";
+    if (name.compare(kGeneral, Qt::CaseInsensitive) == 0)
+        return "[%" + kGeneral + "]\n";
+    return '[' + name + "]\n";
+}
+
+QByteArray ValueText(const QVariant& value)
+{
+    if (!value.isValid())
+        return kNoValue;
+    QString text = value.toString();
+    // A leading '@' marks a typed value: a text that starts with one doubles
+    // it, and one holding a NUL character is marked as text.
+    if (text.contains(QChar(0)))
+        text = kTextStart + text + u')';
+    else if (text.startsWith(u'@'))
+        text.prepend(u'@');
+    return EscapedText(text);
+}
+
+} // namespace
+
+std::optional<SettingsIni> SettingsIni::Parse(const QByteArray& bytes)
+{
+    QByteArrayView data(bytes);
+    if (data.startsWith(kUtf8Mark))
+        data = data.sliced(kUtf8Mark.size());
+    SettingsIni settings;
+    QString prefix;
+    bool sound = true;
+    qsizetype pos = 0;
+    while (const std::optional<Line> line = NextLine(data, pos)) {
+        if (line->text.startsWith('[')) {
+            const qsizetype end = line->text.indexOf(']');
+            sound = sound && end >= 0;
+            prefix = SectionPrefix(line->text.sliced(1, (end < 0 ? line->text.size() : end) - 1).trimmed());
+        } else if (line->equals >= 0) {
+            const QString key = prefix + UnescapedKey(line->text.first(line->equals).trimmed());
+            settings.m_values[key] = line->text.sliced(line->equals + 1).toByteArray();
+        } else {
+            sound = false;
+        }
+    }
+    if (!sound)
+        return std::nullopt;
+    return settings;
+}
+
+QByteArray SettingsIni::Text() const
+{
+    // A key's section is what comes before its first '/'.
+    std::map<QString, std::map<QString, QByteArray>> sections;
+    for (const auto& [key, value] : m_values) {
+        const qsizetype slash = key.indexOf(u'/');
+        sections[slash < 0 ? QString() : key.left(slash)][key.mid(slash + 1)] = value;
+    }
+    QByteArray text;
+    for (const auto& [section, keys] : sections) {
+        if (!text.isEmpty())
+            text += '\n';
+        text += SectionLine(section);
+        for (const auto& [key, value] : keys)
+            text += EscapedKey(key) + '=' + value + '\n';
+    }
+    return text;
+}
+
+std::optional<QString> SettingsIni::Value(const QString& key) const
+{
+    const auto found = m_values.find(key);
+    if (found == m_values.end())
+        return std::nullopt;
+    const std::optional<QString> text = UnescapedText(found->second);
+    if (!text || *text == QLatin1String(kNoValue))
+        return QString();
+    if (text->startsWith(kTextStart) && text->endsWith(u')'))
+        return text->sliced(kTextStart.size()).chopped(1);
+    if (text->startsWith(QLatin1String("@@")))
+        return text->mid(1);
+    return text;
+}
+
+void SettingsIni::SetValue(const QString& key, const QVariant& value)
+{
+    m_values[key] = ValueText(value);
+}
+
+void SettingsIni::Remove(const QString& key)
+{
+    const QString below = key + u'/';
+    std::erase_if(m_values, [&](const auto& entry) { return entry.first == key || entry.first.startsWith(below); });
+}
+
+QStringList SettingsIni::Children(const QString& group, bool groups) const
+{
+    const QString prefix = group.isEmpty() ? QString() : group + u'/';
+    QStringList names;
+    for (auto entry = m_values.lower_bound(prefix); entry != m_values.end() && entry->first.startsWith(prefix);
+         ++entry) {
+        const QString rest = entry->first.mid(prefix.size());
+        const qsizetype slash = rest.indexOf(u'/');
+        if (groups && slash >= 0)
+            names << rest.left(slash);
+        else if (!groups && slash < 0)
+            names << rest;
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+QStringList SettingsIni::ChildGroups(const QString& group) const
+{
+    return Children(group, true);
+}
+
+QStringList SettingsIni::ChildKeys(const QString& group) const
+{
+    return Children(group, false);
+}
