@@ -1,17 +1,22 @@
 #include "platform/DurableFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
 const QByteArray kBesideSuffix = QByteArrayLiteral(".new");
+// Less the user's umask, as any new folder.
+constexpr mode_t kFolderMode = 0777;
 
 bool WriteAll(int fd, const QByteArray& bytes)
 {
@@ -183,6 +188,24 @@ bool CopyWholeFile(const QString& from, const QString& to)
         }
         return source.error() == QFileDevice::NoError;
     });
+}
+
+bool MakeDurableFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QFileInfo path(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())); !path.isDir();
+         path.setFile(path.path())) {
+        missing.prepend(path.filePath());
+        if (path.isRoot())
+            return false;
+    }
+    for (const QString& path : missing) {
+        if (::mkdir(QFile::encodeName(path).constData(), kFolderMode) != 0 && errno != EEXIST)
+            return false;
+        if (!DurableFiles::SyncFolderOf(path))
+            return false;
+    }
+    return true;
 }
 
 bool MoveIntoPlace(const QString& from, const QString& to)

@@ -47,6 +47,10 @@ private:
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 // The same for a copy of the file at from, read a piece at a time.
 bool CopyWholeFile(const QString& from, const QString& to);
+// Makes the folder and every folder above it that is not there yet, each
+// new one made durable in the folder holding it. False when one could not
+// be made.
+bool MakeDurableFolder(const QString& folder);
 // Renames a finished file into place, over any file there: its content is
 // made durable first and its folder entry after. False, errno set, when a
 // step failed; to then holds its old file and from its new one (where the

@@ -3,14 +3,12 @@
 #include "platform/Archive.h"
 #include "platform/DurableFiles.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsIni.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -35,52 +33,11 @@ QString ProfileFile()
            + QStringLiteral("/Quorin/Wardix.ini");
 }
 
+// The keys of no section are at the top, as QSettings keeps them.
 QString Path(const QString& section, const QString& key)
 {
-    return section + QLatin1Char('/') + key;
+    return section.isEmpty() ? key : section + QLatin1Char('/') + key;
 }
-
-// QSettings takes a file it could not read whole for an empty one, and keeps
-// taking it so while the file is unchanged: a failed read would lose every
-// setting, and the next write would store the few set since over them. So it
-// only ever parses a private copy of bytes read whole, and the profile is
-// written from what it made of them.
-class SettingsCopy
-{
-public:
-    explicit SettingsCopy(const QByteArray& bytes)
-    {
-        static QTemporaryDir s_folder;
-        static int s_copies = 0;
-        m_path = s_folder.filePath(QString::number(++s_copies));
-        QFile file(m_path);
-        m_written = s_folder.isValid() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-        file.close();
-        m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
-    }
-    ~SettingsCopy()
-    {
-        m_settings.reset();
-        QFile::remove(m_path);
-    }
-    SettingsCopy(const SettingsCopy&) = delete;
-    SettingsCopy& operator=(const SettingsCopy&) = delete;
-
-    bool IsSound() const { return m_written && m_settings->status() == QSettings::NoError; }
-    QSettings& Settings() { return *m_settings; }
-    // What the settings wrote, after a sync.
-    std::optional<QByteArray> Written() const
-    {
-        if (m_settings->status() != QSettings::NoError)
-            return std::nullopt;
-        return ReadWholeFileOrEmpty(m_path);
-    }
-
-private:
-    QString m_path;
-    bool m_written = false;
-    std::unique_ptr<QSettings> m_settings;
-};
 
 // Tells a file changed since it was read without reading it again.
 struct FileStamp
@@ -121,55 +78,41 @@ void NoteFailedRead(const QString& file)
     ShowMessageBox(QStringLiteral("Error reading the settings file %1.").arg(file));
 }
 
-// The profile's bytes as last read whole, read again once the file changed;
-// none when it is there but cannot be read.
-std::optional<QByteArray> ProfileBytes()
+// The settings as last read whole, read again once the file changed; none
+// when the file is there but cannot be read. They are parsed from the bytes
+// read, never from a copy of them elsewhere: a copy that could not be made
+// would read as no settings at all.
+const SettingsIni* LoadedSettings()
 {
     struct Cache
     {
         QString file;
         FileStamp stamp;
-        std::optional<QByteArray> bytes;
+        std::optional<SettingsIni> settings;
     };
     static Cache s_cache;
     const QString file = ProfileFile();
     // Taken before the read: a change while it reads shows at the next one.
     const FileStamp stamp = FileStamp::Of(file);
-    if (!s_cache.bytes || s_cache.file != file || !(s_cache.stamp == stamp))
-        s_cache = {file, stamp, ReadWholeFileOrEmpty(file)};
-    if (!s_cache.bytes)
+    if (!s_cache.settings || s_cache.file != file || !(s_cache.stamp == stamp)) {
+        const std::optional<QByteArray> bytes = ReadWholeFileOrEmpty(file);
+        s_cache = {file, stamp, bytes ? SettingsIni::Parse(*bytes) : std::nullopt};
+    }
+    if (!s_cache.settings) {
         NoteFailedRead(file);
-    return s_cache.bytes;
+        return nullptr;
+    }
+    return &*s_cache.settings;
 }
 
 template <typename Result, typename Read>
 std::optional<Result> ReadLoaded(Read read)
 {
     const std::lock_guard lock(g_mutex);
-    const std::optional<QByteArray> bytes = ProfileBytes();
-    if (!bytes)
+    const SettingsIni* settings = LoadedSettings();
+    if (!settings)
         return std::nullopt;
-    SettingsCopy copy(*bytes);
-    if (!copy.IsSound()) {
-        NoteFailedRead(ProfileFile());
-        return std::nullopt;
-    }
-    return read(copy.Settings());
-}
-
-bool SameValues(QSettings& meant, QSettings& written)
-{
-    const QStringList keys = meant.allKeys();
-    if (written.status() != QSettings::NoError || written.allKeys().size() != keys.size())
-        return false;
-    for (const QString& key : keys) {
-        const QVariant kept = written.value(key);
-        const QVariant value = meant.value(key);
-        // Numbers come back from the file as text.
-        if (kept != value && kept.toString() != value.toString())
-            return false;
-    }
-    return true;
+    return read(*settings);
 }
 
 void FailWrite(const QString& file)
@@ -179,43 +122,34 @@ void FailWrite(const QString& file)
 }
 
 // Makes one change to the settings as the file holds them now and writes
-// them in place of it, whole. The settings' own writer may report success
-// after a write the disk refused, leaving a short file: what it wrote is
-// read back before it goes. A failure is shown, naming the file.
+// them in place of it, whole, making its folder first when there is none
+// yet. A change refused or failed is told once, naming the file.
 template <typename Change>
 bool Store(Change change)
 {
     const std::lock_guard lock(g_mutex);
     const QString file = ProfileFile();
+    // What the program holds may be defaults taken for settings it could
+    // not read: none of it goes over the file.
     if (g_readFailed) {
-        g_writeFailed = true;
+        FailWrite(file);
         return false;
     }
     const std::optional<QByteArray> old = ReadWholeFileOrEmpty(file);
-    if (!old) {
+    std::optional<SettingsIni> settings = old ? SettingsIni::Parse(*old) : std::nullopt;
+    if (!settings) {
         NoteFailedRead(file);
         g_writeFailed = true;
         return false;
     }
-    SettingsCopy copy(*old);
-    if (!copy.IsSound()) {
-        FailWrite(file);
-        return false;
-    }
-    change(copy.Settings());
-    copy.Settings().sync();
-    const std::optional<QByteArray> written = copy.Written();
-    if (!written) {
-        FailWrite(file);
-        return false;
-    }
-    if (*written == *old)
+    change(*settings);
+    const QByteArray written = settings->Text();
+    if (written == *old)
         return true;
-    // The settings' writer makes no file for settings without a value.
-    if (written->isEmpty() && !QFileInfo::exists(file))
+    // A profile left without values needs no file.
+    if (written.isEmpty() && !QFileInfo::exists(file))
         return true;
-    SettingsCopy check(*written);
-    if (!check.IsSound() || !SameValues(copy.Settings(), check.Settings()) || !WriteWholeFile(file, *written)) {
+    if (!MakeDurableFolder(QFileInfo(file).absolutePath()) || !WriteWholeFile(file, written)) {
         FailWrite(file);
         return false;
     }
@@ -230,8 +164,8 @@ int GetInt(const QString& section, const QString& key, int defaultValue)
 {
     bool ok = false;
     const int value =
-        ReadLoaded<QVariant>([&](QSettings& settings) { return settings.value(Path(section, key)); })
-            .value_or(QVariant())
+        ReadLoaded<QString>([&](const SettingsIni& settings) { return settings.Value(Path(section, key)).value_or(QString()); })
+            .value_or(QString())
             .toInt(&ok);
     return ok ? value : defaultValue;
 }
@@ -244,29 +178,39 @@ QString GetString(const QString& section, const QString& key, const QString& def
 std::optional<QString> ReadString(const QString& section, const QString& key, const QString& defaultValue)
 {
     return ReadLoaded<QString>(
-        [&](QSettings& settings) { return settings.value(Path(section, key), defaultValue).toString(); });
+        [&](const SettingsIni& settings) { return settings.Value(Path(section, key)).value_or(defaultValue); });
 }
 
 bool WriteInt(const QString& section, const QString& key, int value)
 {
-    return Store([&](QSettings& settings) { settings.setValue(Path(section, key), value); });
+    return Store([&](SettingsIni& settings) { settings.SetValue(Path(section, key), value); });
 }
 
 bool WriteString(const QString& section, const QString& key, const QString& value)
 {
-    return Store([&](QSettings& settings) { settings.setValue(Path(section, key), value); });
+    return Store([&](SettingsIni& settings) { settings.SetValue(Path(section, key), value); });
 }
 
 bool RemoveKey(const QString& section, const QString& key)
 {
-    return Store([&](QSettings& settings) { settings.remove(Path(section, key)); });
+    return Store([&](SettingsIni& settings) { settings.Remove(Path(section, key)); });
 }
 
 bool WriteValues(const std::vector<Value>& values)
 {
-    return Store([&](QSettings& settings) {
+    return Store([&](SettingsIni& settings) {
         for (const Value& value : values)
-            settings.setValue(Path(value.section, value.key), value.value);
+            settings.SetValue(Path(value.section, value.key), value.value);
+    });
+}
+
+bool ReplaceSection(const QString& section, const std::vector<Value>& values)
+{
+    return Store([&](SettingsIni& settings) {
+        for (const QString& key : settings.ChildKeys(section))
+            settings.Remove(Path(section, key));
+        for (const Value& value : values)
+            settings.SetValue(Path(value.section, value.key), value.value);
     });
 }
 
@@ -282,17 +226,13 @@ bool HasFailedRead()
 
 QStringList Sections()
 {
-    return ReadLoaded<QStringList>([](QSettings& settings) { return settings.childGroups(); }).value_or(QStringList());
+    return ReadLoaded<QStringList>([](const SettingsIni& settings) { return settings.ChildGroups(QString()); })
+        .value_or(QStringList());
 }
 
 QStringList Keys(const QString& section)
 {
-    return ReadLoaded<QStringList>([&](QSettings& settings) {
-               settings.beginGroup(section);
-               const QStringList keys = settings.childKeys();
-               settings.endGroup();
-               return keys;
-           })
+    return ReadLoaded<QStringList>([&](const SettingsIni& settings) { return settings.ChildKeys(section); })
         .value_or(QStringList());
 }
 

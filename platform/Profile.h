@@ -7,10 +7,11 @@
 #include <optional>
 #include <vector>
 
-// The program's own settings (the user's profile), by section and key, over
-// QSettings with organisation "Quorin" and application "Wardix". The
-// environment variable WARDIX_PROFILE, or SetLocation, points it at another
-// file so that tests never touch the user's real profile.
+// The program's own settings (the user's profile), by section and key, in
+// the ini file QSettings keeps for organisation "Quorin" and application
+// "Wardix", in its format. The environment variable WARDIX_PROFILE, or
+// SetLocation, points it at another file so that tests never touch the
+// user's real profile.
 namespace Profile {
 
 // A profile that is there but cannot be read is told once, naming the file,
@@ -19,10 +20,10 @@ int GetInt(const QString& section, const QString& key, int defaultValue);
 QString GetString(const QString& section, const QString& key, const QString& defaultValue = {});
 // The same, but none when the profile cannot be read.
 std::optional<QString> ReadString(const QString& section, const QString& key, const QString& defaultValue = {});
-// A write the file system refused leaves the file as it was, is shown
-// naming the file, and gives false. So does any write once a read failed:
-// what the program holds may be defaults taken for settings it could not
-// read.
+// Each write makes the file's folder when there is none yet. A write the
+// file system refused leaves the file as it was, is shown naming the file,
+// and gives false. So does any write once a read failed: what the program
+// holds may be defaults taken for settings it could not read.
 bool WriteInt(const QString& section, const QString& key, int value);
 bool WriteString(const QString& section, const QString& key, const QString& value);
 bool RemoveKey(const QString& section, const QString& key);
@@ -34,6 +35,8 @@ struct Value
 };
 // Every value in one write of the file: all are written or none.
 bool WriteValues(const std::vector<Value>& values);
+// Every key of the section removed and the values written, in one write.
+bool ReplaceSection(const QString& section, const std::vector<Value>& values);
 // Whether a write, or a read, failed since the program started or the
 // location last changed.
 bool HasFailedWrite();

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ScopedVariable.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -108,4 +109,82 @@ TEST(Profile, AfterAFailedReadNoWriteReplacesTheSitesSettings)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), site);
     EXPECT_TRUE(Profile::HasFailedWrite());
+}
+
+// A brand-new user has no settings folder yet, wherever the settings are
+// kept: the first write makes it, and the settings are there to read.
+TEST(Profile, FirstWriteMakesTheFoldersOfTheSettingsFile)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<QString> profile; // WARDIX_PROFILE
+        std::optional<QString> configHome;
+        QString file;
+    } cases[] = {
+        {"the default location in a new home", std::nullopt, std::nullopt, "user/.config/Quorin/Wardix.ini"},
+        {"XDG_CONFIG_HOME not yet made", std::nullopt, QStringLiteral("xdg/config"), "xdg/config/Quorin/Wardix.ini"},
+        {"WARDIX_PROFILE in a folder not yet made", QStringLiteral("not/yet/Wardix.ini"), std::nullopt,
+         "not/yet/Wardix.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment env;
+        const auto below = [&env](const std::optional<QString>& path) {
+            return path ? std::optional<QString>(env.Path(*path)) : std::nullopt;
+        };
+        const ScopedVariable home("HOME", env.Path("user"));
+        const ScopedVariable profile("WARDIX_PROFILE", below(c.profile));
+        const ScopedVariable configHome("XDG_CONFIG_HOME", below(c.configHome));
+        Profile::SetLocation({});
+        ASSERT_EQ(Profile::Location(), env.Path(c.file));
+        ASSERT_FALSE(QFileInfo::exists(QFileInfo(env.Path(c.file)).path()));
+        MessageBoxScript boxes;
+        EXPECT_TRUE(Profile::WriteValues({{"Recent File List", "File1", QStringLiteral("/data/Acme.wfi")},
+                                          {"Setup", "First launch of Wardix", 0}}));
+        EXPECT_TRUE(QFileInfo(env.Path(c.file)).isFile());
+        EXPECT_EQ(Profile::GetString("Recent File List", "File1"), "/data/Acme.wfi");
+        EXPECT_EQ(Profile::GetInt("Setup", "First launch of Wardix", 1), 0);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+        EXPECT_FALSE(Profile::HasFailedWrite());
+    }
+}
+
+// The settings are parsed where they were read: a temporary folder that is
+// a file, or is not there, changes nothing of what is read or written.
+TEST(Profile, TheTemporaryFolderPlaysNoPart)
+{
+    TestEnvironment env;
+    QFile blocker(env.Path("tmp-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const QString& temporary : {env.Path("tmp-file"), env.Path("tmp-missing")}) {
+        SCOPED_TRACE(temporary.toStdString());
+        const ScopedVariable tmpdir("TMPDIR", temporary);
+        MessageBoxScript boxes;
+        EXPECT_TRUE(Profile::WriteString("Ports", "COM1", "/dev/ttyUSB3"));
+        EXPECT_EQ(Profile::ReadString("Ports", "COM1", "/dev/ttyS0"), "/dev/ttyUSB3");
+        EXPECT_EQ(Profile::Keys("Ports"), QStringList{"COM1"});
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    }
+}
+
+// After a failed read the file is never written over, and each change
+// refused says so once, whether it is one value or many.
+TEST(Profile, EveryChangeRefusedAfterAFailedReadIsToldOnce)
+{
+    TestEnvironment env;
+    ASSERT_TRUE(kUnreadableProfiles[0].make(env.ProfilePath()));
+    MessageBoxScript boxes;
+    EXPECT_EQ(Profile::GetString("Ports", "COM1", "/dev/ttyS0"), "/dev/ttyS0");
+    RemoveProfile(env.ProfilePath());
+    const QString refused = "Error writing to the settings file " + env.ProfilePath() + ".";
+    EXPECT_FALSE(Profile::WriteString("Ports", "COM1", "/dev/ttyS0"));
+    EXPECT_FALSE(Profile::WriteValues({{"Setup", "First launch of Wardix", 0}, {"Setup", "Selected Vestrels", 2}}));
+    EXPECT_FALSE(Profile::ReplaceSection("Modem Lines", {{"Modem Lines", "Line0 Device", "/dev/ttyACM0"}}));
+    EXPECT_FALSE(Profile::RemoveKey("Ports", "COM1"));
+    EXPECT_EQ(boxes.Texts(),
+              QStringList({"Error reading the settings file " + env.ProfilePath() + ".", refused, refused, refused,
+                           refused}));
+    EXPECT_FALSE(QFileInfo::exists(env.ProfilePath()));
 }
