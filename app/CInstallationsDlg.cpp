@@ -152,8 +152,8 @@ void CInstallationsDlg::OnBrowse()
     if (m_list.Mode() == InstallationsList::kBackupsMode) {
         const QString path = QFileDialog::getOpenFileName(
             this, QString(), ProgramFolder(), QStringLiteral("Wardenfold Backups (*.wfb);;All files (*)"));
-        if (!path.isEmpty())
-            AddRow(m_list.BrowseBackup(path));
+        if (const std::optional<InstallationsList::Row> row = path.isEmpty() ? std::nullopt : m_list.BrowseBackup(path))
+            AddRow(*row);
         return;
     }
     const QString path =

@@ -109,7 +109,7 @@ void CModemLinesDlg::OnRemoveLine()
         m_lines->removeRow(m_lines->currentRow());
 }
 
-void CModemLinesDlg::Save() const
+bool CModemLinesDlg::Save() const
 {
     std::vector<ModemLineSetting> lines;
     for (int row = 0; row < m_lines->rowCount(); ++row) {
@@ -117,7 +117,8 @@ void CModemLinesDlg::Save() const
         const QTableWidgetItem* name = m_lines->item(row, kName);
         lines.push_back({device->data(kIdRole).toInt(), device->text(), name ? name->text() : QString()});
     }
-    ModemLines::Save(lines);
+    if (!ModemLines::Save(lines))
+        return false;
 
     DialingLocation location;
     location.countryId = m_country->currentData().toInt();
@@ -125,11 +126,11 @@ void CModemLinesDlg::Save() const
     location.outsideLine = m_outsideLine->text();
     location.longDistance = m_longDistance->text();
     location.international = m_international->text();
-    location.Save();
+    return location.Save();
 }
 
 void CModemLinesDlg::accept()
 {
-    Save();
-    QDialog::accept();
+    if (Save())
+        QDialog::accept();
 }

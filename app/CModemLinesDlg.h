@@ -28,7 +28,9 @@ public slots:
 
 private:
     void Load();
-    void Save() const;
+    // False, with the dialog left open, when the lines or the location
+    // could not be written.
+    bool Save() const;
     void AddRow(int id, const QString& device, const QString& name);
 
     QTableWidget* m_lines = nullptr;

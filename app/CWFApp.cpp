@@ -58,6 +58,12 @@ const QString kDemoInstallation =
 
 // The highest numbered entry either list can hold.
 constexpr int kLastListEntry = 99;
+constexpr int kRecentFileCount = 4;
+
+QString RecentKey(int n)
+{
+    return QStringLiteral("File%1").arg(n);
+}
 
 template <typename T>
 struct SettingKey
@@ -95,14 +101,25 @@ QString NetworkKey(int network)
     return QStringLiteral("Network %1").arg(QChar(u'A' + network));
 }
 
-void ClearList(const QString& section, const char* keyFormat)
+// The values that empty a list, from its highest entry in use down.
+std::vector<Profile::Value> ClearedList(const QString& section, const char* keyFormat)
 {
     const auto key = [keyFormat](int n) { return QString::asprintf(keyFormat, n); };
     int highest = kLastListEntry;
     while (highest >= 1 && Profile::GetString(section, key(highest)).isEmpty())
         --highest;
+    std::vector<Profile::Value> values;
     for (int n = highest; n >= 1; --n)
-        Profile::WriteString(section, key(n), QString());
+        values.push_back({section, key(n), QString()});
+    return values;
+}
+
+std::vector<Profile::Value> ClearedInstallationLists()
+{
+    std::vector<Profile::Value> values = ClearedList(kInstallations, "Installation %d");
+    const std::vector<Profile::Value> recent = ClearedList(kRecentFileList, "File%d");
+    values.insert(values.end(), recent.begin(), recent.end());
+    return values;
 }
 
 } // namespace
@@ -139,14 +156,17 @@ void CWFApp::LoadSettings()
     for (const auto& s : kStringSettings)
         m_settings.*s.field = Profile::GetString(s.section, QLatin1String(s.key), defaults.*s.field);
     m_settings.m_firstLaunch = Profile::GetInt(kSetup, kFirstLaunchKey, defaults.m_firstLaunch);
+    m_demoUnlisted = false;
 
     if (m_settings.m_firstLaunch == 0) {
         m_settings.m_hideStartupDialog = Profile::GetInt(kSetup, kDontShowDialogKey, 0);
     } else if (Profile::GetString(kInstallations, QStringLiteral("Installation 1")).isEmpty()) {
-        ClearInstallationLists();
+        // One write: the lists are never left cleared without the demo.
+        std::vector<Profile::Value> values = ClearedInstallationLists();
         const QString demo = QDir(m_settings.m_installationsFolder).filePath(kDemoInstallation);
-        Profile::WriteString(kRecentFileList, QStringLiteral("File1"), demo);
-        Profile::WriteString(kInstallations, QStringLiteral("Installation 1"), demo);
+        values.push_back({kRecentFileList, QStringLiteral("File1"), demo});
+        values.push_back({kInstallations, QStringLiteral("Installation 1"), demo});
+        m_demoUnlisted = !Profile::WriteValues(values);
         m_settings.m_hideStartupDialog = 0;
     }
 
@@ -169,17 +189,19 @@ void CWFApp::LoadSettings()
     }
 }
 
-void CWFApp::SaveSettings() const
+bool CWFApp::SaveSettings() const
 {
-    Profile::WriteInt(kSetup, kFirstLaunchKey, 0);
+    std::vector<Profile::Value> values;
+    if (!m_demoUnlisted)
+        values.push_back({kSetup, kFirstLaunchKey, 0});
     for (const auto& s : kIntSettings)
-        Profile::WriteInt(s.section, QLatin1String(s.key), m_settings.*s.field);
+        values.push_back({s.section, QLatin1String(s.key), m_settings.*s.field});
     for (const auto& s : kStringSettings)
-        Profile::WriteString(s.section, QLatin1String(s.key), m_settings.*s.field);
-    Profile::WriteInt(kSetup, kDontShowDialogKey, m_settings.m_hideStartupDialog);
+        values.push_back({s.section, QLatin1String(s.key), m_settings.*s.field});
+    values.push_back({kSetup, kDontShowDialogKey, m_settings.m_hideStartupDialog});
 
     for (int net = 0; net < kNetworkCount; ++net)
-        Profile::WriteInt(kNetworkStatesSection, NetworkKey(net), NetQueueState[net]);
+        values.push_back({kNetworkStatesSection, NetworkKey(net), NetQueueState[net]});
     for (int net = 0; net < kNetworkCount; ++net) {
         QString text;
         for (std::uint8_t state : NodeLinkState[net]) {
@@ -187,19 +209,22 @@ void CWFApp::SaveSettings() const
                     : state == kNodeStateFailed ? QLatin1Char('3')
                                                 : QLatin1Char('0');
         }
-        Profile::WriteString(kNodeStatesSection, NetworkKey(net), text);
+        values.push_back({kNodeStatesSection, NetworkKey(net), text});
     }
+    for (int n = 1; n <= kRecentFileCount; ++n)
+        values.push_back({kRecentFileList, RecentKey(n), m_recentFiles.value(n - 1)});
+    // One write: a failure is told once and leaves the file as it was.
+    return Profile::WriteValues(values);
 }
 
-void CWFApp::ClearInstallationLists() const
+bool CWFApp::ClearInstallationLists() const
 {
-    ClearList(kInstallations, "Installation %d");
-    ClearRecentFileList();
+    return Profile::WriteValues(ClearedInstallationLists());
 }
 
-void CWFApp::ClearRecentFileList() const
+bool CWFApp::ClearRecentFileList() const
 {
-    ClearList(kRecentFileList, "File%d");
+    return Profile::WriteValues(ClearedList(kRecentFileList, "File%d"));
 }
 
 void CWFApp::OpenLogs()
@@ -227,7 +252,6 @@ void CWFApp::LogToFile(int log, const QString& text)
 namespace {
 
 constexpr double kFirstWardixVersion = 1.0;
-constexpr int kRecentFileCount = 4;
 // How long a scheduled run waits for a running copy to close.
 constexpr int kRunningCopyCloseTimeoutMs = 30000;
 // Wakes the event loop so idle calls keep coming while nothing else happens.
@@ -243,11 +267,6 @@ const char* const kRunningCopyStartingText =
     "Another copy of Wardenfold is still starting (its start-up dialog or login is open): the task did not run.";
 const char* const kRunningCopyNotClosingText =
     "Another copy of Wardenfold is running and did not close: the task did not run.";
-
-QString RecentKey(int n)
-{
-    return QStringLiteral("File%1").arg(n);
-}
 
 // The networks whose rows are active, with their hours offsets.
 std::vector<NetworkOffset> ActiveNetworkOffsets()
@@ -600,7 +619,6 @@ int CWFApp::ExitInstance()
             m_doc->OnCloseDocument();
         if (!SkipProfileSave) {
             SaveSettings();
-            SaveRecentFileList();
         }
         if (Hooks().deleteLinkObjects)
             Hooks().deleteLinkObjects();
@@ -692,12 +710,6 @@ void CWFApp::LoadRecentFileList()
         if (!file.isEmpty())
             m_recentFiles << file;
     }
-}
-
-void CWFApp::SaveRecentFileList() const
-{
-    for (int n = 1; n <= kRecentFileCount; ++n)
-        Profile::WriteString(QStringLiteral("Recent File List"), RecentKey(n), m_recentFiles.value(n - 1));
 }
 
 bool CWFApp::HandlesCommand(unsigned command) const

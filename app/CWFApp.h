@@ -84,9 +84,11 @@ public:
 
     // Profile settings: read once at start-up, written back at exit.
     void LoadSettings();
-    void SaveSettings() const;
-    void ClearInstallationLists() const;
-    void ClearRecentFileList() const;
+    // The settings and the recent list in one write; false when it failed
+    // (the profile says so).
+    bool SaveSettings() const;
+    bool ClearInstallationLists() const;
+    bool ClearRecentFileList() const;
     int GetBackupWarning() const { return m_settings.m_backupWarning; }
     void SetBackupWarning(int enabled) { m_settings.m_backupWarning = enabled; }
 
@@ -122,7 +124,6 @@ private:
     void WriteTaskLogLine(const QString& line);
     void StartIdleDriver();
     void LoadRecentFileList();
-    void SaveRecentFileList() const;
     void OnFileNew();
     void OnFileOpen();
     void OnAppAbout();
@@ -130,6 +131,9 @@ private:
     static void ResetNetworkAndNodeStates();
 
     CColumnWidths m_settings;
+    // A first start whose demo could not be listed stays a first start, so
+    // that the next one lists it.
+    bool m_demoUnlisted = false;
     COperatorStore m_operators;
     CProgressDialogFactory m_progressFactory;
     std::array<std::unique_ptr<CLogFile>, 2> m_logs;

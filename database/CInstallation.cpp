@@ -87,8 +87,7 @@ bool CInstallation::WriteName()
         else
             ShowMessageBox(QStringLiteral("Error writing installation name to file: %1").arg(m_strPath));
     }
-    Register();
-    return true;
+    return Register();
 }
 
 bool CInstallation::Register()
@@ -109,8 +108,9 @@ bool CInstallation::Register()
                            .arg(kMaxInstallations));
         return false;
     }
+    if (!Profile::WriteString(kInstallationsSection, ProfileKey(freeSlot), m_strPath))
+        return false;
     m_nSlot = freeSlot;
-    Profile::WriteString(kInstallationsSection, ProfileKey(freeSlot), m_strPath);
     return true;
 }
 
@@ -118,8 +118,7 @@ bool CInstallation::Forget()
 {
     if (m_nSlot < 1 || m_nSlot > kMaxInstallations)
         return false;
-    Profile::WriteString(kInstallationsSection, ProfileKey(m_nSlot), QString());
-    return true;
+    return Profile::WriteString(kInstallationsSection, ProfileKey(m_nSlot), QString());
 }
 
 QString CInstallation::GetFolder() const

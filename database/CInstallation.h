@@ -32,12 +32,15 @@ public:
     // The file's title becomes the installation name.
     bool UpdateNameFromFile();
     bool SetName(const QString& name);
-    // Writes the name into the file, then registers the path.
+    // Writes the name into the file, then registers the path; whether the
+    // path is listed.
     bool WriteName();
     // Enters the path into the list: the entry already holding it, else the
-    // lowest free slot. False when all 99 slots are taken (after saying so).
+    // lowest free slot. False when all 99 slots are taken (after saying so)
+    // or the list could not be written (the profile says so).
     bool Register();
-    // Empties this slot's entry; the files stay where they are.
+    // Empties this slot's entry; the files stay where they are. False when
+    // the entry could not be written.
     bool Forget();
 
     // The folder holding the file, with a trailing separator.

@@ -78,12 +78,13 @@ bool InstallationsList::BrowseInstallation(const QString& path) const
     return CInstallation(path).UpdateNameFromFile();
 }
 
-InstallationsList::Row InstallationsList::BrowseBackup(const QString& path) const
+std::optional<InstallationsList::Row> InstallationsList::BrowseBackup(const QString& path) const
 {
     CInstallationBackup backup;
     backup.SetLogPath(path);
-    backup.SaveBackupEntry();
-    return {backup.GetName(), backup.GetNumber(), BackupDate(backup.GetLogPath())};
+    if (!backup.SaveBackupEntry())
+        return std::nullopt;
+    return Row{backup.GetName(), backup.GetNumber(), BackupDate(backup.GetLogPath())};
 }
 
 bool InstallationsList::CanCopyOrDelete() const

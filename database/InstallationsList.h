@@ -36,8 +36,9 @@ public:
     // A browsed installation file: registered under its file title when its
     // version is recent enough, else a warning. True when the list changed.
     bool BrowseInstallation(const QString& path) const;
-    // A browsed backup file: entered into the backup list.
-    Row BrowseBackup(const QString& path) const;
+    // A browsed backup file: entered into the backup list; none when the
+    // list could not be written (the profile says so).
+    std::optional<Row> BrowseBackup(const QString& path) const;
 
     bool CanCopyOrDelete() const;
     // Copies the files of the slot's installation into folder itself.

@@ -23,11 +23,11 @@ DialingLocation DialingLocation::Load()
     return location;
 }
 
-void DialingLocation::Save() const
+bool DialingLocation::Save() const
 {
-    Profile::WriteInt(kSection, kCountry, countryId);
-    Profile::WriteString(kSection, kAreaCode, areaCode.trimmed());
-    Profile::WriteString(kSection, kOutsideLine, outsideLine.trimmed());
-    Profile::WriteString(kSection, kLongDistance, longDistance.trimmed());
-    Profile::WriteString(kSection, kInternational, international.trimmed());
+    return Profile::WriteValues({{kSection, kCountry, countryId},
+                                 {kSection, kAreaCode, areaCode.trimmed()},
+                                 {kSection, kOutsideLine, outsideLine.trimmed()},
+                                 {kSection, kLongDistance, longDistance.trimmed()},
+                                 {kSection, kInternational, international.trimmed()}});
 }

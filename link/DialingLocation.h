@@ -15,5 +15,6 @@ struct DialingLocation
     QString international = QStringLiteral("011");
 
     static DialingLocation Load();
-    void Save() const;
+    // In one write; false when it could not be written (the profile says so).
+    bool Save() const;
 };

@@ -49,16 +49,16 @@ std::vector<ModemLineSetting> Load()
     return lines;
 }
 
-void Save(const std::vector<ModemLineSetting>& lines)
+bool Save(const std::vector<ModemLineSetting>& lines)
 {
-    for (const QString& key : Profile::Keys(kSection))
-        Profile::RemoveKey(kSection, key);
+    std::vector<Profile::Value> values;
     for (const ModemLineSetting& line : lines) {
         if (line.device.trimmed().isEmpty())
             continue;
-        Profile::WriteString(kSection, DeviceKey(line.id), line.device.trimmed());
-        Profile::WriteString(kSection, NameKey(line.id), line.name.trimmed());
+        values.push_back({kSection, DeviceKey(line.id), line.device.trimmed()});
+        values.push_back({kSection, NameKey(line.id), line.name.trimmed()});
     }
+    return Profile::ReplaceSection(kSection, values);
 }
 
 int DeviceCount(const std::vector<ModemLineSetting>& lines)

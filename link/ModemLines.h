@@ -21,8 +21,9 @@ namespace ModemLines {
 inline constexpr int kMaxLines = 64;
 
 std::vector<ModemLineSetting> Load();
-// Replaces the section; lines without a device are left out.
-void Save(const std::vector<ModemLineSetting>& lines);
+// Replaces the section, in one write; lines without a device are left out.
+// False when it could not be written (the profile says so).
+bool Save(const std::vector<ModemLineSetting>& lines);
 // The number of line identifiers in use: the highest plus one.
 int DeviceCount(const std::vector<ModemLineSetting>& lines);
 std::optional<ModemLineSetting> Find(const std::vector<ModemLineSetting>& lines, int id);

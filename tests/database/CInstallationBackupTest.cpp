@@ -323,7 +323,7 @@ TEST_F(Backup, DeleteRemovesOnlyTheBackupsOwnFolder)
     WriteFile(foreign, "[Options]\r\n");
     WriteFile(m_env.Path(QStringLiteral("Documents/thesis.txt")), "precious");
     const InstallationsList list(InstallationsList::kBackupsMode);
-    const InstallationsList::Row browsed = list.BrowseBackup(foreign);
+    const InstallationsList::Row browsed = list.BrowseBackup(foreign).value();
     EXPECT_EQ(browsed.slot, 2);
     {
         MessageBoxScript script;
