@@ -1057,6 +1057,36 @@ TEST_F(ScheduledRun, FailedReadOfTheSettingsFailsTheRunAndLosesNothing)
     ExpectACleanRunPasses();
 }
 
+// The settings are parsed where they were read: with the temporary folder a
+// file, missing or full, a run still opens the installation they name and
+// talks to the panels on the port they name.
+TEST_F(ScheduledRun, SettingsAndPortsAreReadWhateverTheTemporaryFolder)
+{
+    QFile blocker(m_env.Path("tmp-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QDir().mkpath(m_env.Path("tmp-full")));
+    QProcessEnvironment full = FaultAt(m_env.Path("tmp-full"), "write", "1");
+    full.insert("WARDIX_FAULT_ERRNO", "ENOSPC");
+    const struct
+    {
+        const char* name;
+        QString folder;
+        QProcessEnvironment environment;
+    } cases[] = {
+        {"a file", m_env.Path("tmp-file"), {}},
+        {"not there", m_env.Path("tmp-missing"), {}},
+        {"full", m_env.Path("tmp-full"), full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = c.environment;
+        environment.insert("TMPDIR", c.folder);
+        ASSERT_EQ(RunProgram("\\A", environment), 0) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+    }
+}
+
 // Each editor's save, the program then killed before it closes the
 // installation: the next scheduled run sends the change. "unflagged" is a
 // save killed between its commit and the marking of data to program.
