@@ -7,8 +7,11 @@
 #include "link/ModemTelephonyLines.h"
 #include "platform/Profile.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -79,4 +82,24 @@ TEST_F(ModemLinesSetup, LinesDialogKeepsIdentifiersAndStoresTheLocation)
     const DialingLocation location = DialingLocation::Load();
     EXPECT_EQ(location.countryId, 44);
     EXPECT_EQ(location.areaCode, QStringLiteral("20"));
+}
+
+// Lines and a location the settings refuse, after a read of them failed:
+// said once, and the dialog stays open with what the operator entered.
+TEST(ModemLinesDialog, ChangeTheSettingsRefuseIsToldOnceAndKeepsTheDialogOpen)
+{
+    TestEnvironment env;
+    ASSERT_TRUE(MakeUnreadable(env.ProfilePath(), Unreadable::Folder));
+    MessageBoxScript script;
+    CModemLinesDlg dialog;
+    ASSERT_TRUE(RemoveUnreadable(env.ProfilePath()));
+    dialog.show();
+    dialog.OnAddLine();
+    dialog.Lines()->item(0, 0)->setText(QStringLiteral("/dev/ttyS3"));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Lines()->item(0, 0)->text(), QStringLiteral("/dev/ttyS3"));
+    EXPECT_EQ(script.Texts(), QStringList({"Error reading the settings file " + env.ProfilePath() + ".",
+                                           "Error writing to the settings file " + env.ProfilePath() + "."}));
+    EXPECT_FALSE(QFileInfo::exists(env.ProfilePath()));
 }

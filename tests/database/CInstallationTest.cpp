@@ -6,8 +6,10 @@
 #include "tests/database/InstallationListFixture.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ProgressRecorder.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 
@@ -76,6 +78,48 @@ TEST_F(Installation, RegisterRefusesWhenAllNinetyNineSlotsAreValid)
     EXPECT_FALSE(extra.Register());
     EXPECT_EQ(script.Texts(),
               QStringList{QStringLiteral("You have exceeded the maximum allowable installations to be saved - which is 99.")});
+}
+
+// The settings refuse every write once a read of them failed: each way an
+// entry reaches the list then says so once and gives no success, and the
+// list is as it was.
+TEST_F(Installation, EntryTheSettingsRefuseIsToldAndNoneIsReportedListed)
+{
+    const QString listed = ListInstallation(1, QStringLiteral("Site"), QStringLiteral("Site"));
+    const QString other = MakeInstallation(QStringLiteral("Other"), QStringLiteral("Other"));
+    const QString backupLog = m_env.Path(QStringLiteral("Backups/B/B.wfb"));
+    WriteFile(backupLog, "[Options]\r\n");
+    const QByteArray settings = ReadFile(m_env.ProfilePath());
+    ASSERT_TRUE(QFile::rename(m_env.ProfilePath(), m_env.Path(QStringLiteral("aside.ini"))));
+    ASSERT_TRUE(MakeUnreadable(m_env.ProfilePath(), Unreadable::Folder));
+    {
+        MessageBoxScript script;
+        EXPECT_TRUE(ProfileEntry(1).isEmpty());
+    }
+    ASSERT_TRUE(RemoveUnreadable(m_env.ProfilePath()));
+    ASSERT_TRUE(QFile::rename(m_env.Path(QStringLiteral("aside.ini")), m_env.ProfilePath()));
+
+    const InstallationsList installations(InstallationsList::kInstallationsMode);
+    const struct
+    {
+        const char* name;
+        std::function<bool()> list;
+    } ways[] = {
+        {"register", [&] { return CInstallation(other).Register(); }},
+        {"name written", [&] { return CInstallation(other).SetName(QStringLiteral("Renamed")); }},
+        {"browsed installation", [&] { return installations.BrowseInstallation(other); }},
+        {"browsed backup",
+         [&] { return InstallationsList(InstallationsList::kBackupsMode).BrowseBackup(backupLog).has_value(); }},
+        {"forgotten", [&] { return CInstallation(1).Forget(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        MessageBoxScript script;
+        EXPECT_FALSE(way.list());
+        EXPECT_EQ(script.Texts(), QStringList{"Error writing to the settings file " + m_env.ProfilePath() + "."});
+    }
+    EXPECT_EQ(ReadFile(m_env.ProfilePath()), settings);
+    EXPECT_EQ(ProfileEntry(1), listed);
 }
 
 TEST_F(Installation, RenamedFileFreesItsOldEntryAndTakesTheLowestFreeSlot)
