@@ -110,6 +110,13 @@ protected:
         return exited ? program.exitCode() : -1;
     }
 
+    // The installation as a task names it: below the Installations folder,
+    // with backslashes.
+    QString NamedInstallation() const
+    {
+        return QDir(m_env.Path("home/Installations")).relativeFilePath(m_path).replace('/', '\\');
+    }
+
     QString SiteDatabases() const { return QFileInfo(m_path).absolutePath() + "/Database/"; }
 
     // The rows of a table of the installation; -1 when it cannot be read.
@@ -357,7 +364,7 @@ TEST_F(ScheduledRun, ExitStatusFollowsTheResultsWhetherOrNotTheLogOpens)
 {
     enum class LogFate { Kept, GoneMidRun, BlockedAtStart };
     // An installation-update run names the installation below the Installations folder.
-    const QString named = QDir(m_env.Path("home/Installations")).relativeFilePath(m_path).replace('/', '\\');
+    const QString named = NamedInstallation();
     struct Case
     {
         QString parameter;
@@ -1058,8 +1065,8 @@ TEST_F(ScheduledRun, FailedReadOfTheSettingsFailsTheRunAndLosesNothing)
 }
 
 // The settings are parsed where they were read: with the temporary folder a
-// file, missing or full, a run still opens the installation they name and
-// talks to the panels on the port they name.
+// file, missing or full, a run still opens the installation they name, or
+// the one it is given, and talks to the panels on the port they name.
 TEST_F(ScheduledRun, SettingsAndPortsAreReadWhateverTheTemporaryFolder)
 {
     QFile blocker(m_env.Path("tmp-file"));
@@ -1078,12 +1085,16 @@ TEST_F(ScheduledRun, SettingsAndPortsAreReadWhateverTheTemporaryFolder)
         {"not there", m_env.Path("tmp-missing"), {}},
         {"full", m_env.Path("tmp-full"), full},
     };
+    // The most recent installation, and one named on the command line.
+    const QString named = NamedInstallation();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QProcessEnvironment environment = c.environment;
-        environment.insert("TMPDIR", c.folder);
-        ASSERT_EQ(RunProgram("\\A", environment), 0) << LastRunLog().toStdString();
-        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+        for (const QString& parameter : {QStringLiteral("\\A"), named}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", " << parameter.toStdString());
+            QProcessEnvironment environment = c.environment;
+            environment.insert("TMPDIR", c.folder);
+            ASSERT_EQ(RunProgram(parameter, environment), 0) << LastRunLog().toStdString();
+            EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+        }
     }
 }
 
