@@ -73,6 +73,20 @@ std::optional<Line> NextLine(QByteArrayView data, qsizetype& pos)
     return line;
 }
 
+// A value the file's end cut off (a quote left open, a last backslash)
+// would take the next line in once another follows it: such a value is
+// kept as it reads, spelled anew.
+QByteArray StandingAlone(const QByteArray& value)
+{
+    const QByteArray line = "k=" + value;
+    const QByteArray followed = line + "\n;";
+    qsizetype pos = 0;
+    const std::optional<Line> first = NextLine(followed, pos);
+    if (first && first->text == line)
+        return value;
+    return EscapedText(UnescapedText(value).value_or(QString()));
+}
+
 // What a section line names, as the start of its keys' paths.
 QString SectionPrefix(QByteArrayView name)
 {
@@ -126,7 +140,7 @@ std::optional<SettingsIni> SettingsIni::Parse(const QByteArray& bytes)
             prefix = SectionPrefix(line->text.sliced(1, (end < 0 ? line->text.size() : end) - 1).trimmed());
         } else if (line->equals >= 0) {
             const QString key = prefix + UnescapedKey(line->text.first(line->equals).trimmed());
-            settings.m_values[key] = line->text.sliced(line->equals + 1).toByteArray();
+            settings.m_values[key] = StandingAlone(line->text.sliced(line->equals + 1).toByteArray());
         } else {
             sound = false;
         }

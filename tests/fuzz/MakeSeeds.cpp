@@ -185,6 +185,7 @@ void RegistrySeeds()
     Profile::WriteInt(QStringLiteral("Settings"), QStringLiteral("Com Port"), 2);
     Profile::WriteString(QStringLiteral("Settings"), QStringLiteral("Quoted"), QStringLiteral("a \"b\" \\c"));
     Seed("registry_file", "profile", ExportProfileAsRegistry());
+    Seed("settings_file", "profile", FileBytes(Profile::Location()));
 }
 
 void HelpSeeds()

@@ -166,3 +166,17 @@ TEST(SettingsIni, AChangeLeavesTheRestAsQSettingsWould)
     }
     EXPECT_EQ(changed.Text(), oracle.Bytes());
 }
+
+// A value the file's end cuts off, written before another key, does not
+// take that key in: the file written reads as the file read.
+TEST(SettingsIni, AValueCutOffByTheEndKeepsTheKeysWrittenAfterIt)
+{
+    for (const QByteArray& text : {QByteArray("[S]\nb=2\na=\"open"), QByteArray("[S]\nb=2\na=last\\"),
+                                   QByteArray("[Z]\nx=1\n[A]\nk=\"open, quote")}) {
+        SCOPED_TRACE(text.toStdString());
+        const Oracle oracle(text);
+        QSettings settings(oracle.Path(), QSettings::IniFormat);
+        const QByteArray written = SettingsIni::Parse(text).value().Text();
+        ExpectReadsAsQSettingsDoes(SettingsIni::Parse(written).value(), settings);
+    }
+}
