@@ -139,8 +139,13 @@ std::optional<SettingsIni> SettingsIni::Parse(const QByteArray& bytes)
             sound = sound && end >= 0;
             prefix = SectionPrefix(line->text.sliced(1, (end < 0 ? line->text.size() : end) - 1).trimmed());
         } else if (line->equals >= 0) {
-            const QString key = prefix + UnescapedKey(line->text.first(line->equals).trimmed());
-            settings.m_values[key] = StandingAlone(line->text.sliced(line->equals + 1).toByteArray());
+            // As QSettings asks for keys: no empty part between slashes. A
+            // key of no name cannot be asked for, and is left out.
+            const QString key = (prefix + UnescapedKey(line->text.first(line->equals).trimmed()))
+                                    .split(u'/', Qt::SkipEmptyParts)
+                                    .join(u'/');
+            if (!key.isEmpty())
+                settings.m_values[key] = StandingAlone(line->text.sliced(line->equals + 1).toByteArray());
         } else {
             sound = false;
         }
