@@ -115,6 +115,7 @@ bool CWFDoc::OnOpenDocument(const QString& path)
     const ReadFailureWatch reads;
     const QFileInfo file(path);
     m_strPathName = file.absoluteFilePath();
+    m_installationFileRead = false;
     m_strInstallationFolder = file.absolutePath();
     if (file.isFile()) {
         CreateInstallationFolders();
@@ -269,6 +270,7 @@ bool CWFDoc::ReadInstallationFile()
     // One read for every key: defaults taken for a failed read would be
     // written back as the installation opens.
     const std::optional<PrivateProfile::Contents> file = PrivateProfile::Read(m_strPathName);
+    m_installationFileRead = file.has_value();
     if (!file) {
         ReportUnreadableFile(m_strPathName);
         return false;
@@ -331,6 +333,10 @@ void CWFDoc::ShowInstallationFileWriteError() const
 
 bool CWFDoc::WriteInstallationKeys(const std::vector<PrivateProfile::Entry>& entries)
 {
+    // Values older than the file's, such as the flag a restore set while the
+    // restored file could not be read, must not be written over it.
+    if (!m_installationFileRead)
+        return false;
     if (PrivateProfile::WriteStrings(entries, m_strPathName)) {
         m_dataToProgramInFile = m_bDataToProgram ? 1 : 0;
         return true;

@@ -303,6 +303,9 @@ private:
     // The stored commands the criteria select, counted without changing
     // the rows the queue sees.
     int CountRowsWhere(const QString& criteria);
+    // Whether the members hold what the installation file held at its last
+    // read: a document that could not read its file writes nothing into it.
+    bool m_installationFileRead = false;
 
     void ShowInstallationFileWriteError() const;
     // Every key, written alike as the installation opens and as it closes;
@@ -313,7 +316,7 @@ private:
     void WriteDataToProgram();
     PrivateProfile::Entry DataToProgramEntry() const;
     // Entries that carry the data-to-program flag; false, shown, when the
-    // file could not be written.
+    // file could not be written, and false unshown when it was not read.
     bool WriteInstallationKeys(const std::vector<PrivateProfile::Entry>& entries);
     // Shows that GlobalSettings.dat could not be written, or read; the text,
     // for the task log.

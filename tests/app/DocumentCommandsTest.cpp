@@ -15,10 +15,12 @@
 #include "common/RecordsetWalk.h"
 #include "common/CommandIds.h"
 #include "database/CInstallation.h"
+#include "database/CInstallationBackup.h"
 #include "database/COperatorStore.h"
 #include "database/CSetVLNetworks.h"
 #include "database/CSetVestrels.h"
 #include "database/GlobalRecordsets.h"
+#include "platform/Archive.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
@@ -26,6 +28,7 @@
 #include "linkforms/LinkViews.h"
 #include "tests/app/PlainOperator.h"
 #include "tests/support/StandInViews.h"
+#include "tests/support/UnreadableFile.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -446,6 +449,59 @@ TEST_F(DocumentCommands, RestoreMarksEveryControllerForAWholeReloadAndSaysSo)
             << g_setVestrels.m_VestrelName.toStdString();
     }
     EXPECT_GT(controllers, 0);
+}
+
+// The restored installation file cannot be read as the restore opens the
+// installation again: the document holds only what it read before the
+// restore, and its close (File > Exit) writes none of it over the file,
+// which keeps its data to program and every controller's mark.
+TEST_F(DocumentCommands, DocumentThatCouldNotReadTheRestoredFileWritesNothingOverIt)
+{
+    for (const Unreadable kind : kUnreadableKinds) {
+        SCOPED_TRACE(Describe(kind));
+        OpenRegistered(kind == Unreadable::Folder ? "Alpha" : "Beta");
+        const QString file = doc.GetPathName();
+        g_setVestrels.AddNew();
+        g_setVestrels.m_VestrelName = QStringLiteral("Panel A1");
+        g_setVestrels.m_NetAddress = 1;
+        g_setVestrels.m_NodeAddress = 1;
+        g_setVestrels.m_FileName = QStringLiteral("Vestrel11.dat");
+        g_setVestrels.Update();
+        const auto dataSwitch = [this](bool open) { doc.OpenInstallation(open); };
+        MessageBoxScript boxes;
+        CInstallationBackup backup;
+        backup.SetUnattended(true);
+        backup.SetInstallationDataSwitch(dataSwitch);
+        backup.SetPaths(BackupsFolder(), QString::fromLatin1(Describe(kind)));
+        ASSERT_TRUE(backup.RunBackup());
+        doc.SetDataToProgram(0);
+        ASSERT_TRUE(doc.OnSaveDocument(file));
+
+        CInstallationBackup restore;
+        restore.SetLogPath(backup.GetLogPath());
+        restore.SetInstallationDataSwitch([&](bool open) {
+            if (!open)
+                return dataSwitch(open);
+            const QString aside = file + ".aside";
+            ASSERT_TRUE(QFile::rename(file, aside));
+            ASSERT_TRUE(MakeUnreadable(file, kind));
+            dataSwitch(open);
+            ASSERT_TRUE(RemoveUnreadable(file));
+            ASSERT_TRUE(QFile::rename(aside, file));
+        });
+        ASSERT_TRUE(restore.Restore(true));
+        ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join('|').toStdString();
+        EXPECT_TRUE(boxes.Texts()[0].contains(file)) << boxes.Texts()[0].toStdString();
+        const std::optional<QByteArray> restored = ReadWholeFile(file);
+        doc.OnCloseDocument();
+        EXPECT_EQ(ReadWholeFile(file), restored);
+        EXPECT_EQ(PrivateProfile::GetString(kSettings, "Data To Program To Network", {}, file), "1");
+        ASSERT_TRUE(doc.OnOpenDocument(file));
+        EXPECT_EQ(doc.GetDataToProgram(), 1);
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        EXPECT_EQ(g_setVestrels.m_Flags & CSetVestrels::kReprogramWholeNode, CSetVestrels::kReprogramWholeNode);
+        doc.OnCloseDocument();
+    }
 }
 
 TEST_F(DocumentCommands, RestoreCancelledChangesNothing)
