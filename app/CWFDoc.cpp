@@ -11,6 +11,7 @@
 #include "database/DatabaseErrors.h"
 #include "database/GlobalRecordsets.h"
 #include "database/InstallationDatabases.h"
+#include "database/InstallationRestore.h"
 #include "image/NetworkPasswords.h"
 #include "platform/DatabaseException.h"
 #include "platform/MessageBox.h"
@@ -117,7 +118,9 @@ bool CWFDoc::OnOpenDocument(const QString& path)
     m_strPathName = file.absoluteFilePath();
     m_installationFileRead = false;
     m_strInstallationFolder = file.absolutePath();
-    if (file.isFile()) {
+    // Looked for once a stopped restore's moves are finished: they may have
+    // moved the installation file aside.
+    if (FinishInterruptedRestore() && QFileInfo(m_strPathName).isFile()) {
         CreateInstallationFolders();
         m_bChecksDone = 0;
         OpenInstallation(true);
@@ -180,7 +183,7 @@ void CWFDoc::OpenInstallation(bool open)
     g_bDatabasesClosed = false;
     ClearPendingNodeRequest();
     if (open && !SkipProfileSave) {
-        if (!ReadInstallationFile() || !OpenInstallationData()) {
+        if (!FinishInterruptedRestore() || !ReadInstallationFile() || !OpenInstallationData()) {
             SkipProfileSave = 1;
             return;
         }
@@ -204,6 +207,15 @@ void CWFDoc::OpenInstallation(bool open)
     }
     CloseInstallationData();
     WriteInstallationFile(true);
+}
+
+bool CWFDoc::FinishInterruptedRestore()
+{
+    if (CompleteInterruptedRestore(m_strInstallationFolder, m_strPathName))
+        return true;
+    // No fault of the installation: the recent list keeps it.
+    OpenMetUnreadableFile = 1;
+    return false;
 }
 
 bool CWFDoc::OpenInstallationData()

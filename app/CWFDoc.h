@@ -303,6 +303,10 @@ private:
     // The stored commands the criteria select, counted without changing
     // the rows the queue sees.
     int CountRowsWhere(const QString& criteria);
+    // A restore of the installation stopped part-way is finished (or
+    // dropped) before any of its files is read; false, told, when it could
+    // not be.
+    bool FinishInterruptedRestore();
     // Whether the members hold what the installation file held at its last
     // read: a document that could not read its file writes nothing into it.
     bool m_installationFileRead = false;

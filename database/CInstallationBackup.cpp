@@ -5,10 +5,10 @@
 #include "database/FileTimeText.h"
 #include "database/FolderCopy.h"
 #include "database/InstallationName.h"
+#include "database/InstallationRestore.h"
 #include "database/InstallationVersion.h"
 #include "database/RegistryFile.h"
 #include "database/StagedFolder.h"
-#include "database/WholeReloadMark.h"
 #include "common/IProgress.h"
 #include "common/SharedHelpers.h"
 #include "common/ProgramObjects.h"
@@ -47,14 +47,6 @@ QString NoInstallationsWarning()
     return QStringLiteral("%1\n\n%2").arg(
         QStringLiteral("The Backup feature requires that installation icons exist in the Installations window."),
         QStringLiteral("Go to File -> Open, then browse to the installation you want to backup."));
-}
-
-void ShowCopyError(const QString& source, const QString& installationName)
-{
-    ShowMessageBox(QStringLiteral("%1%2.\n\nIf you currently have installation '%3' %4\n\n%5")
-                       .arg(QStringLiteral("Error copying files for the installation at "), source, installationName,
-                            QStringLiteral("open, close it and try again."),
-                            QStringLiteral("Otherwise, the installation may either be corrupted, or missing files.")));
 }
 
 // Closes the open installation's data for the life of the guard.
@@ -204,6 +196,21 @@ struct RestoreStep
     QString name;
 };
 
+// A restore that stops after some installations were restored says which
+// stand restored, what that means for their panels, and what was not done.
+void ShowRestoredBefore(const std::vector<RestoreStep>& restored, const QString& notDone)
+{
+    if (restored.empty())
+        return;
+    QStringList lines;
+    for (const RestoreStep& step : restored)
+        lines << QStringLiteral("'%1' at %2").arg(step.name, step.to);
+    ShowMessageBox(QStringLiteral("These installations were restored from the backup, and every panel of them will "
+                                  "be reprogrammed in full the next time its network is programmed:\n%1\n\n%2 "
+                                  "Restore the backup again to complete it.")
+                       .arg(lines.join(QLatin1Char('\n')), notDone));
+}
+
 } // namespace
 
 bool CInstallationBackup::TrashFolderContents(const QString& folder) const
@@ -352,7 +359,8 @@ bool CInstallationBackup::PrepareBackupFolder()
     }
     // A backup of this name stopped while it replaced the set here is
     // finished first, so that the set asked about is whole.
-    if (!StagedFolder::CompleteInterrupted(m_strBackupFolder, QFileInfo(m_strLogPath).fileName())) {
+    if (StagedFolder::CompleteInterrupted(m_strBackupFolder, QFileInfo(m_strLogPath).fileName())
+        == StagedFolder::Completion::Failed) {
         ShowMessageBox(QStringLiteral("An earlier backup into [%1] was stopped and could not be completed.")
                            .arg(m_strBackupFolder));
         return false;
@@ -403,10 +411,14 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
         usedFolders.insert(folderName.toLower());
 
         const QString from = WithoutTrailingSeparator(installation.GetFolder());
+        // A restore stopped part-way is finished first: the backup takes the
+        // installation whole.
+        if (!CompleteInterruptedRestore(from, installation.GetPath()))
+            return false;
         const QString to = QDir(m_strBackupFolder).filePath(folderName);
         if (!CopyFolderShowingProgress(QString::fromLatin1(kBackingUpInstallationTitle), from,
                                        QDir(stagingFolder).filePath(folderName))) {
-            ShowCopyError(from, installation.GetName());
+            ShowInstallationCopyError(from, installation.GetName());
             return false;
         }
         const QString section = InstallationSection(slot);
@@ -505,22 +517,15 @@ bool CInstallationBackup::Restore(bool skipRegistry)
         }
         steps.push_back({copy, from, log->GetString(section, kInstallationNameKey, QString())});
     }
+    std::vector<RestoreStep> restored;
     {
         const InstallationDataClosed closed(m_dataSwitch);
         for (const RestoreStep& step : steps) {
-            // The same copy as the backup's, swapped round, under the same title.
-            if (!CopyFolderShowingProgress(QString::fromLatin1(kBackingUpInstallationTitle), step.from, step.to)) {
-                ShowCopyError(step.from, step.name);
+            if (!RestoreInstallationFolder(step.from, step.to, step.name)) {
+                ShowRestoredBefore(restored, QStringLiteral("The rest of the backup was not restored."));
                 return false;
             }
-            // The panels still hold what was sent after the backup, and the
-            // restored record of what was sent no longer says so.
-            if (!MarkInstallationForWholeReload(step.to)) {
-                ShowMessageBox(QStringLiteral("Error marking the panels of the restored installation at %1 to be "
-                                              "reprogrammed in full.")
-                                   .arg(step.to));
-                return false;
-            }
+            restored.push_back(step);
         }
     }
     if (skipRegistry)
@@ -531,8 +536,10 @@ bool CInstallationBackup::Restore(bool skipRegistry)
     const RegistryImport imported = registry ? ImportRegistryIntoProfile(*registry) : RegistryImport::Unreadable;
     if (imported == RegistryImport::Unreadable)
         ShowMessageBox(QStringLiteral("Error reading the registry file: %1").arg(registryFile));
-    if (imported != RegistryImport::Done)
+    if (imported != RegistryImport::Done) {
+        ShowRestoredBefore(restored, QStringLiteral("The program's settings were not restored."));
         return false;
+    }
     if (!NoteImportedFolders(listedBefore)) {
         ShowMessageBox(QStringLiteral("Error writing the list of imported installation folders: %1")
                            .arg(ImportedFoldersPath()));

@@ -3,6 +3,7 @@
 #include "common/IProgress.h"
 #include "common/ProgramObjects.h"
 #include "platform/DurableFiles.h"
+#include "platform/MessageBox.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -114,6 +115,14 @@ bool CopyFolderShowingProgress(const QString& title, const QString& from, const 
     if (copied)
         display->SetPos(kBarSteps);
     return copied;
+}
+
+void ShowInstallationCopyError(const QString& source, const QString& installationName)
+{
+    ShowMessageBox(QStringLiteral("%1%2.\n\nIf you currently have installation '%3' %4\n\n%5")
+                       .arg(QStringLiteral("Error copying files for the installation at "), source, installationName,
+                            QStringLiteral("open, close it and try again."),
+                            QStringLiteral("Otherwise, the installation may either be corrupted, or missing files.")));
 }
 
 bool CopyWouldOverwrite(const QString& from, const QString& to)

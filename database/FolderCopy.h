@@ -19,6 +19,10 @@ bool CopyFolderContents(const QString& from, const QString& to, const CopyProgre
 // a bar; it has nothing to press, as the copy cannot stop half-way.
 bool CopyFolderShowingProgress(const QString& title, const QString& from, const QString& to);
 
+// "Error copying files for the installation at ..." with the folder copied
+// from and the installation's name: a backup's or a restore's copy failed.
+void ShowInstallationCopyError(const QString& source, const QString& installationName);
+
 // The progress windows' titles.
 inline constexpr char kCopyingInstallationTitle[] = "Copying installation...";
 inline constexpr char kCopingInstallationTitle[] = "Coping Installation...";

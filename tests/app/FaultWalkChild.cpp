@@ -24,6 +24,7 @@
 //   fault_walk_child program <installation file>
 //   fault_walk_child backup <folder>     (of the profile's first installation)
 //   fault_walk_child restore <backup log>
+//   fault_walk_child open <installation file>  (opened and closed again)
 //   fault_walk_child list <folder>       (the backups, as the restore list shows them)
 //   fault_walk_child split <installation file> <yyyy-MM-dd>
 //   fault_walk_child clear <installation file>
@@ -54,6 +55,15 @@ bool Backup(const QString& folder)
     TaskBackupResult = CInstallationBackup::RunScheduled(folder, [&doc](bool open) { doc.OpenInstallation(open); }) ? 1 : 0;
     doc.OnCloseDocument();
     return TaskBackupResult == 1;
+}
+
+bool OpenAndClose(const QString& installation)
+{
+    CWFDoc doc;
+    if (!doc.OnOpenDocument(installation))
+        return false;
+    doc.OnCloseDocument();
+    return true;
 }
 
 bool Restore(const QString& log)
@@ -108,6 +118,8 @@ int main(int argc, char** argv)
             done = Backup(arguments[2]);
         else if (operation == QLatin1String("restore"))
             done = Restore(arguments[2]);
+        else if (operation == QLatin1String("open"))
+            done = OpenAndClose(arguments[2]);
         else if (operation == QLatin1String("list"))
             done = ListBackups();
         else

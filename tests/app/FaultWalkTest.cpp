@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/DurableFiles.h"
 #include "platform/OleDate.h"
+#include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/SqlStatement.h"
 #include "tests/support/TestEnvironment.h"
@@ -340,14 +341,21 @@ protected:
         m_kind = "write";
     }
 
-    // A backup of the site, then the site changed since.
-    QString BackupToRestore()
+    // A backup of the site; its log.
+    QString Backup()
     {
         EXPECT_EQ(Run({"backup", m_env.Path("Backups")}, 0, "EIO").exitCode, 0);
         QString log;
         for (QDirIterator it(m_env.Path("Backups"), {"*.wfb"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
             log = it.next();
         EXPECT_FALSE(log.isEmpty());
+        return log;
+    }
+
+    // A backup of the site, then the site changed since.
+    QString BackupToRestore()
+    {
+        const QString log = Backup();
         EXPECT_TRUE(QFile::remove(SiteFolder() + "/Database/Users.mdb"));
         return log;
     }
@@ -561,6 +569,86 @@ TEST_F(FaultWalk, BackupKilledAtEachStepOfReplacingOneOfItsName)
 TEST_F(FaultWalk, Restore)
 {
     Walk({"restore", BackupToRestore()});
+}
+
+// A restore killed at any step of its copy, its marks or its moves leaves,
+// once the installation is next opened, either the old installation or the
+// restored one with every controller marked to be sent its whole memory and
+// data to program; never some of its files restored beside others not. The
+// opening that finds a restore stopped inside it says what it made of it.
+TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOneMarked)
+{
+    const QStringList markers = {SiteFolder() + "/Set marker.dat", SiteFolder() + "/Database/Set marker.dat",
+                                 SiteFolder() + "/Vestrels/Set marker.dat"};
+    for (const QString& marker : markers)
+        ASSERT_TRUE(WriteWholeFile(marker, "backup"));
+    const QString log = Backup();
+    for (const QString& marker : markers)
+        ASSERT_TRUE(WriteWholeFile(marker, "since"));
+    // Which of the backup's time each file holds.
+    const auto held = [&] {
+        QStringList times;
+        for (const QString& marker : markers)
+            times << QString::fromUtf8(ReadWholeFile(marker).value_or("<unreadable>"));
+        return times;
+    };
+    const auto marked = [&] {
+        if (PrivateProfile::GetString("Installation Settings", "Data To Program To Network", {}, m_site) != "1")
+            return false;
+        const auto database = Database::Open(SiteFolder() + "/Database/Vestrels.mdb");
+        SqlStatement unmarked(database->Handle(), "SELECT COUNT(*) FROM Vestrels WHERE (IFNULL(Flags, 0) & 1) = 0");
+        const bool all = unmarked.Step() && unmarked.Int64(0) == 0;
+        Database::CloseAllConnections();
+        return all;
+    };
+    const auto stagings = [&] {
+        return QDir(SiteFolder()).entryList({".merging-*"}, QDir::Dirs | QDir::Hidden);
+    };
+    KeepPristine();
+    long calls = 0;
+    ASSERT_EQ(Run({"restore", log}, 0, "EIO", &calls).exitCode, 0);
+    ASSERT_EQ(held(), QStringList({"backup", "backup", "backup"}));
+    ASSERT_TRUE(marked());
+    // The calls on the site's files: a sample of the copy's and the marks',
+    // every one of the moves (WARDIX_FAULT_WALK=all: every one).
+    const QString site = QFileInfo(SiteFolder()).canonicalFilePath() + '/';
+    const bool all = qEnvironmentVariable("WARDIX_FAULT_WALK") == "all";
+    std::vector<long> steps;
+    const QString trace = QString::fromUtf8(ReadWholeFile(m_scratch.filePath("trace")).value_or(QByteArray()));
+    bool moving = false;
+    long before = 0;
+    for (const QString& line : trace.split('\n', Qt::SkipEmptyParts)) {
+        const QString kind = line.section(' ', 1, 1);
+        const QString path = line.section(' ', 2);
+        if (!path.startsWith(site))
+            continue;
+        moving = moving || (kind == "rename" && (!path.startsWith(site + ".merging-") || path.contains("/.replaced/")));
+        if (all || moving || ++before % 6 == 1)
+            steps.push_back(line.section(' ', 0, 0).toLong());
+    }
+    ASSERT_GE(steps.size(), 10u);
+    bool metOld = false;
+    bool metRestored = false;
+    for (const long step : steps) {
+        SCOPED_TRACE(::testing::Message() << "killed at call " << step << " of " << calls);
+        RestorePristine();
+        EXPECT_EQ(Run({"restore", log}, step, "KILL").exitCode, -1) << "the kill";
+        const bool stopped = !stagings().isEmpty();
+        EXPECT_EQ(Run({"open", m_site}, 0, "EIO").exitCode, 0) << TaskLogMessages().join('\n').toStdString();
+        EXPECT_TRUE(stagings().isEmpty());
+        const QStringList times = held();
+        const bool restored = times == QStringList({"backup", "backup", "backup"});
+        EXPECT_TRUE(restored || times == QStringList({"since", "since", "since"})) << times.join(' ').toStdString();
+        if (restored)
+            EXPECT_TRUE(marked());
+        if (stopped) {
+            EXPECT_TRUE(TaskLogMessages().join('\n').contains("A restore of the installation at " + SiteFolder()))
+                << TaskLogMessages().join('\n').toStdString();
+        }
+        metOld = metOld || !restored;
+        metRestored = metRestored || restored;
+    }
+    EXPECT_TRUE(metOld && metRestored) << "the kills fell both before and inside the moves";
 }
 
 TEST_F(FaultWalk, EventLogSplit)

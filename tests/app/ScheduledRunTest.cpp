@@ -3,6 +3,7 @@
 #include "app/TaskSchedulerLog.h"
 #include "database/CInstallationBackup.h"
 #include "database/EventLogMaintenance.h"
+#include "database/FolderCopy.h"
 #include "database/GlobalRecordsets.h"
 #include "image/CVLMemory.h"
 #include "link/LinkConnection.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -1529,6 +1531,148 @@ TEST_F(SeveralNetworksRun, NetworkGivenUpAfterARestoreThatComesBackBlankIsSentIt
     ExpectNetworkProgrammed(1);
     ExpectNetworkProgrammed(2);
     m_doc.OnCloseDocument();
+}
+
+// A restore killed at a step of its copy, of its marks or of its moves, or
+// one whose read fails there: the next run finds the old installation or
+// the restored one marked, never a mix, and makes every panel of both
+// networks equal to it.
+TEST_F(SeveralNetworksRun, RunAfterARestoreKilledOrFailingAtAnyStepMakesEveryPanelEqualTheDatabase)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    const QString site = QFileInfo(QFileInfo(m_path).absolutePath()).canonicalFilePath();
+    const QString marker = site + "/Vestrels/Set marker.dat";
+    const auto setCardholder = [&](bool active) {
+        ASSERT_TRUE(WriteWholeFile(marker, active ? "backup" : "since"));
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+        g_setUsers.Edit();
+        g_setUsers.m_Active = active;
+        g_setUsers.Update();
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    };
+    setCardholder(true);
+    CInstallationBackup backup;
+    backup.SetUnattended(true);
+    backup.SetPaths(m_env.Path("Backups"), QStringLiteral("B"));
+    ASSERT_TRUE(backup.RunBackup());
+    setCardholder(false);
+
+    // The site, the profile and the panels as the restore finds them.
+    Database::CloseAllConnections();
+    QTemporaryDir pristine;
+    ASSERT_TRUE(CopyFolderContents(m_env.Root(), pristine.path()));
+    std::map<std::pair<int, int>, std::array<QByteArray, PanelSimulator::kBankCount>> banks;
+    const auto eachPanel = [&](const std::function<void(std::array<QByteArray, PanelSimulator::kBankCount>&,
+                                                        PanelSimulator&)>& f) {
+        for (int net : {1, 2}) {
+            for (int node : NodesOf(net))
+                LineOf(net).WithNode(node, [&](PanelSimulator& panel) { f(banks[{net, node}], panel); });
+        }
+    };
+    eachPanel([](auto& kept, PanelSimulator& panel) {
+        for (int bank = 0; bank < PanelSimulator::kBankCount; ++bank)
+            kept[static_cast<std::size_t>(bank)] = panel.Bank(bank);
+    });
+    const auto backToPristine = [&] {
+        Database::CloseAllConnections();
+        for (const QString& name : QDir(m_env.Root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(m_env.Path(name)).isDir())
+                QDir(m_env.Path(name)).removeRecursively();
+            else
+                QFile::remove(m_env.Path(name));
+        }
+        ASSERT_TRUE(CopyFolderContents(pristine.path(), m_env.Root()));
+        eachPanel([](auto& kept, PanelSimulator& panel) {
+            for (int bank = 0; bank < PanelSimulator::kBankCount; ++bank)
+                panel.Bank(bank) = kept[static_cast<std::size_t>(bank)];
+        });
+    };
+
+    // The restore in a process of its own, the fault seam at the call given.
+    QTemporaryDir scratch;
+    const QString trace = scratch.filePath("trace");
+    const auto restore = [&](const char* kind, long at, bool kill) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(FaultAt(QString(), kind, QByteArray::number(static_cast<qlonglong>(at)).constData()));
+        environment.insert("WARDIX_PROFILE", m_env.ProfilePath());
+        environment.insert("WARDIX_HOME", m_env.ProgramFolderPath());
+        if (kill)
+            environment.insert("WARDIX_FAULT_KILL", "1");
+        if (at == 0) {
+            QFile::remove(trace);
+            environment.insert("WARDIX_FAULT_TRACE", trace);
+        }
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(FAULT_WALK_CHILD, {"restore", backup.GetLogPath()});
+        const bool ended = child.waitForStarted() && child.waitForFinished(kRunBoundMs);
+        return ended && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    };
+    // The calls of a clean restore, "kind path" by number.
+    const auto traced = [&](const char* kind) {
+        backToPristine();
+        EXPECT_EQ(restore(kind, 0, false), 0);
+        std::map<long, QString> calls;
+        const QString text = QString::fromUtf8(ReadWholeFile(trace).value_or(QByteArray()));
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+            calls[line.section(' ', 0, 0).toLong()] = line.section(' ', 1);
+        return calls;
+    };
+    const std::map<long, QString> writes = traced("write");
+    const std::map<long, QString> reads = traced("read");
+    const QString staging = QRegularExpression::escape(site) + "/\\.merging-[^/]+";
+    struct Step
+    {
+        const char* kind;
+        QString call; // the first call that matches, or with last the last one
+        bool last;
+    };
+    const Step steps[] = {
+        {"write", "^write " + staging + "/", false},                           // the copy begun
+        {"write", "^rename " + staging + "/Database/", false},                 // the copy part-way
+        {"write", "^write " + staging + "/Database/Vestrels\\.mdb$", false},  // the controllers' marks
+        {"write", "^rename " + staging + "/[^/]+\\.wfi$", true},               // the installation file's
+        {"write", "^fsync " + staging + "$", true},                             // the moves about to begin
+        {"write", "^rename " + QRegularExpression::escape(site) + "/Database/Users\\.mdb$", false},
+        {"write", "^rename " + QRegularExpression::escape(site) + "/[^/]+\\.wfi$", false}, // the last move
+        {"write", "^(f\\w*sync|syncfs) " + QRegularExpression::escape(site) + "(/|$)", true}, // the moves made durable
+        {"read", "^read .*/Backups/B/.*/Database/Users\\.mdb$", false},        // the copy fails part-way
+        {"read", "^read " + QRegularExpression::escape(site) + "/[^/]+\\.wfi$", false}, // the time owed
+        {"read", "^read " + staging + "/[^/]+\\.wfi$", false},                 // the installation file's mark
+        {"read", "^read " + staging + "/Database/Vestrels\\.mdb$", false},     // the controllers' marks
+    };
+    bool metOld = false;
+    bool metRestored = false;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.call.toStdString());
+        const bool kill = qstrcmp(step.kind, "write") == 0;
+        const std::map<long, QString>& calls = kill ? writes : reads;
+        long at = 0;
+        const QRegularExpression call(step.call);
+        for (const auto& [number, text] : calls) {
+            if (call.match(text).hasMatch() && (at == 0 || step.last))
+                at = number;
+        }
+        ASSERT_NE(at, 0) << "no such call";
+        backToPristine();
+        EXPECT_EQ(restore(step.kind, at, kill), kill ? -1 : 1);
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.\r\nNet B passed.")) << LastRunLog().toStdString();
+        EXPECT_TRUE(QDir(site).entryList({".merging-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+        const QByteArray held = ReadWholeFile(marker).value_or(QByteArray());
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+        EXPECT_EQ(g_setUsers.m_Active, held == "backup") << "the files are all the backup's or all the site's";
+        ExpectNetworkProgrammed(1);
+        ExpectNetworkProgrammed(2);
+        m_doc.OnCloseDocument();
+        metOld = metOld || held == "since";
+        metRestored = metRestored || held == "backup";
+    }
+    EXPECT_TRUE(metOld && metRestored);
 }
 
 // B owed the new time and silent, events in A's panels, with a change for

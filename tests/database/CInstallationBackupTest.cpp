@@ -468,3 +468,84 @@ TEST_F(Backup, OverwriteReplacesTheSetAndKeepsOtherFilesOfTheFolder)
     EXPECT_EQ(BackupEntry(1), folder + QStringLiteral("/A.wfb"));
     EXPECT_TRUE(BackupEntry(2).isEmpty());
 }
+
+// The backup's files replace the live ones of their names, all of them or
+// none; what the installation made since (an archived event log) stays, and
+// nothing of the restore's own work is left in its folder.
+TEST_F(Backup, RestoreReplacesTheBackupsFilesAndKeepsThoseMadeSince)
+{
+    const QString north = ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
+    const QString folder = QFileInfo(north).path();
+    ASSERT_TRUE(RunBackup(QStringLiteral("B")));
+    WriteFile(folder + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
+    WriteFile(folder + QStringLiteral("/EventLogs/Archive.mdb"), "made since");
+    CInstallationBackup backup;
+    backup.SetLogPath(Store() + QStringLiteral("/B/B.wfb"));
+    ASSERT_TRUE(backup.Restore(true));
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards of North"));
+    EXPECT_EQ(ReadFile(folder + QStringLiteral("/EventLogs/Archive.mdb")), QByteArray("made since"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("Database"), QStringLiteral("EventLogs"), QStringLiteral("North.wfi")}));
+    EXPECT_EQ(PrivateProfile::GetString(QStringLiteral("Installation Settings"), QStringLiteral("Data To Program To Network"),
+                                        QString(), north),
+              QStringLiteral("1"));
+}
+
+// What the live installation file still owes its networks describes the
+// panels, not the backup's data: the restored file owes what the live one
+// did, no more and no less.
+TEST_F(Backup, RestoreKeepsTheNetworksTheLiveInstallationFileOwesTheTime)
+{
+    const QString section = QStringLiteral("Network Time");
+    const QString key = QStringLiteral("Pending Networks");
+    const QString north = ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
+    const auto owe = [&](const QString& networks) {
+        return networks.isEmpty() ? PrivateProfile::DeleteSection(section, north)
+                                  : PrivateProfile::WriteString(section, key, networks, north);
+    };
+    const struct {
+        const char* inBackup;
+        const char* live;
+    } cases[] = {{"", "2"}, {"1", ""}, {"1", "1,2"}, {"2", "2"}, {"", ""}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "backup owes '" << c.inBackup << "', the live file '" << c.live << "'");
+        const QString name = QStringLiteral("B%1").arg(++n);
+        ASSERT_TRUE(owe(QString::fromLatin1(c.inBackup)));
+        ASSERT_TRUE(RunBackup(name));
+        ASSERT_TRUE(owe(QString::fromLatin1(c.live)));
+        CInstallationBackup backup;
+        backup.SetLogPath(Store() + QStringLiteral("/%1/%1.wfb").arg(name));
+        ASSERT_TRUE(backup.Restore(true));
+        EXPECT_EQ(PrivateProfile::GetString(section, key, QString(), north), QString::fromLatin1(c.live));
+        EXPECT_EQ(PrivateProfile::GetKeys(section, north).isEmpty(), *c.live == '\0');
+    }
+}
+
+// A restore that cannot read the live installation file cannot keep what it
+// owes the networks: it stops before anything is replaced, says so, and
+// leaves the installation as it was.
+TEST_F(Backup, RestoreThatCannotReadTheLiveInstallationFileLeavesTheInstallationAsItWas)
+{
+    const QString north = ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
+    const QString folder = QFileInfo(north).path();
+    ASSERT_TRUE(RunBackup(QStringLiteral("B")));
+    WriteFile(folder + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
+    for (const Unreadable kind : kUnreadableKinds) {
+        SCOPED_TRACE(Describe(kind));
+        ASSERT_TRUE(QFile::rename(north, north + QStringLiteral(".aside")));
+        ASSERT_TRUE(MakeUnreadable(north, kind));
+        MessageBoxScript boxes;
+        CInstallationBackup backup;
+        backup.SetLogPath(Store() + QStringLiteral("/B/B.wfb"));
+        EXPECT_FALSE(backup.Restore(true));
+        ASSERT_EQ(boxes.Texts().size(), 1);
+        EXPECT_EQ(boxes.Texts()[0], QStringLiteral("Error keeping the time still owed to the networks of the "
+                                                   "installation at %1.\n\nThe installation at %1 was left as it was.")
+                                        .arg(folder));
+        EXPECT_EQ(ReadFile(folder + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards changed since"));
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".merging-*")}, QDir::Dirs | QDir::Hidden), QStringList());
+        ASSERT_TRUE(RemoveUnreadable(north));
+        ASSERT_TRUE(QFile::rename(north + QStringLiteral(".aside"), north));
+    }
+}
