@@ -1533,6 +1533,32 @@ TEST_F(SeveralNetworksRun, NetworkGivenUpAfterARestoreThatComesBackBlankIsSentIt
     m_doc.OnCloseDocument();
 }
 
+// What the networks are owed describes the panels, not the data: a time
+// owed to a network that could not be reached is still owed after a
+// restore of a backup made before, and reaches it once it answers.
+TEST_F(SeveralNetworksRun, TimeOwedBeforeARestoreReachesItsNetworkAfterIt)
+{
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    CInstallationBackup backup;
+    backup.SetUnattended(true);
+    backup.SetPaths(m_env.Path("Backups"), QStringLiteral("B"));
+    ASSERT_TRUE(backup.RunBackup());
+    ASSERT_TRUE(PendingTimeSetting::Owe(m_path, {1, 2}));
+    lineB.SetDead(true);
+    ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+    lineB.SetDead(false);
+    ASSERT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{2});
+
+    CInstallationBackup restore;
+    restore.SetLogPath(backup.GetLogPath());
+    ASSERT_TRUE(restore.Restore(false));
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{2});
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    EXPECT_EQ(TimeSettingsTo(1), 1);
+    EXPECT_EQ(TimeSettingsTo(2), 1);
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{});
+}
+
 // A restore killed at a step of its copy, of its marks or of its moves, or
 // one whose read fails there: the next run finds the old installation or
 // the restored one marked, never a mix, and makes every panel of both

@@ -549,3 +549,50 @@ TEST_F(Backup, RestoreThatCannotReadTheLiveInstallationFileLeavesTheInstallation
         ASSERT_TRUE(QFile::rename(north + QStringLiteral(".aside"), north));
     }
 }
+
+// A restore that stops after some installations stand restored says which
+// they are, what that means for their panels, and what was not done.
+TEST_F(Backup, RestoreThatStopsPartWayNamesTheInstallationsItRestored)
+{
+    const QString north = ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
+    const QString south = ListInstallation(2, QStringLiteral("Sites/S"), QStringLiteral("South"));
+    ASSERT_TRUE(RunBackup(QStringLiteral("B")));
+    const QString log = Store() + QStringLiteral("/B/B.wfb");
+    const QString northLine = QStringLiteral("'North' at ") + QFileInfo(north).path();
+    struct Case
+    {
+        const char* what;
+        QString unreadable;
+        QString restored;
+        QString notDone;
+    };
+    const Case cases[] = {
+        {"the second installation", south, northLine, QStringLiteral("The rest of the backup was not restored.")},
+        {"the registry copy", Store() + QStringLiteral("/B/RegistyBackup.reg"),
+         northLine + QStringLiteral("\n'South' at ") + QFileInfo(south).path(),
+         QStringLiteral("The program's settings were not restored.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
+        ASSERT_TRUE(QFile::rename(c.unreadable, c.unreadable + QStringLiteral(".aside")));
+        ASSERT_TRUE(MakeUnreadable(c.unreadable, Unreadable::FailingRead));
+        MessageBoxScript boxes;
+        CInstallationBackup backup;
+        backup.SetLogPath(log);
+        EXPECT_FALSE(backup.Restore(false));
+        ASSERT_FALSE(boxes.Texts().isEmpty());
+        EXPECT_EQ(boxes.Texts().back(), QStringLiteral("These installations were restored from the backup, and every "
+                                                       "panel of them will be reprogrammed in full the next time its "
+                                                       "network is programmed:\n%1\n\n%2 Restore the backup again "
+                                                       "to complete it.")
+                                            .arg(c.restored, c.notDone))
+            << boxes.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ReadFile(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards of North"));
+        EXPECT_EQ(PrivateProfile::GetString(QStringLiteral("Installation Settings"),
+                                            QStringLiteral("Data To Program To Network"), QString(), north),
+                  QStringLiteral("1"));
+        ASSERT_TRUE(RemoveUnreadable(c.unreadable));
+        ASSERT_TRUE(QFile::rename(c.unreadable + QStringLiteral(".aside"), c.unreadable));
+    }
+}
