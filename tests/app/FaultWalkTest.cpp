@@ -604,6 +604,17 @@ TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOn
     const auto stagings = [&] {
         return QDir(SiteFolder()).entryList({".merging-*"}, QDir::Dirs | QDir::Hidden);
     };
+    // A stopped restore's files still to be moved into place.
+    const auto movesLeft = [&] {
+        const QString staging = SiteFolder() + '/' + stagings().first();
+        if (!QFileInfo::exists(staging + "/.replaced"))
+            return false;
+        for (QDirIterator it(staging, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            if (!it.next().startsWith(staging + "/.replaced/"))
+                return true;
+        }
+        return false;
+    };
     KeepPristine();
     long calls = 0;
     ASSERT_EQ(Run({"restore", log}, 0, "EIO", &calls).exitCode, 0);
@@ -629,11 +640,23 @@ TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOn
     ASSERT_GE(steps.size(), 10u);
     bool metOld = false;
     bool metRestored = false;
+    bool metMovesLeft = false;
     for (const long step : steps) {
         SCOPED_TRACE(::testing::Message() << "killed at call " << step << " of " << calls);
         RestorePristine();
         EXPECT_EQ(Run({"restore", log}, step, "KILL").exitCode, -1) << "the kill";
         const bool stopped = !stagings().isEmpty();
+        // An opening that cannot finish the moves refuses the installation
+        // and says so; the next one finishes them.
+        if (stopped && movesLeft()) {
+            metMovesLeft = true;
+            EXPECT_EQ(Run({"open", m_site}, 1, "EIO").exitCode, 1);
+            EXPECT_TRUE(TaskLogMessages().join('\n').contains(
+                "A restore of the installation at " + SiteFolder() + " was stopped before it ended and could not be "
+                "completed."))
+                << TaskLogMessages().join('\n').toStdString();
+            EXPECT_FALSE(stagings().isEmpty());
+        }
         EXPECT_EQ(Run({"open", m_site}, 0, "EIO").exitCode, 0) << TaskLogMessages().join('\n').toStdString();
         EXPECT_TRUE(stagings().isEmpty());
         const QStringList times = held();
@@ -648,7 +671,7 @@ TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOn
         metOld = metOld || !restored;
         metRestored = metRestored || restored;
     }
-    EXPECT_TRUE(metOld && metRestored) << "the kills fell both before and inside the moves";
+    EXPECT_TRUE(metOld && metRestored && metMovesLeft) << "the kills fell both before and inside the moves";
 }
 
 TEST_F(FaultWalk, EventLogSplit)
