@@ -1655,6 +1655,8 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreKilledOrFailingAtAnyStepMakesEveryPan
         const char* kind;
         QString call; // the first call that matches, or with last the last one
         bool last;
+        // A first run whose move of the stopped restore's first file fails.
+        bool finishingFailsFirst = false;
     };
     const Step steps[] = {
         {"write", "^write " + staging + "/", false},                           // the copy begun
@@ -1662,7 +1664,7 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreKilledOrFailingAtAnyStepMakesEveryPan
         {"write", "^write " + staging + "/Database/Vestrels\\.mdb$", false},  // the controllers' marks
         {"write", "^rename " + staging + "/[^/]+\\.wfi$", true},               // the installation file's
         {"write", "^fsync " + staging + "$", true},                             // the moves about to begin
-        {"write", "^rename " + QRegularExpression::escape(site) + "/Database/Users\\.mdb$", false},
+        {"write", "^rename " + QRegularExpression::escape(site) + "/Database/Users\\.mdb$", false, true},
         {"write", "^rename " + QRegularExpression::escape(site) + "/[^/]+\\.wfi$", false}, // the last move
         {"write", "^(f\\w*sync|syncfs) " + QRegularExpression::escape(site) + "(/|$)", true}, // the moves made durable
         {"read", "^read .*/Backups/B/.*/Database/Users\\.mdb$", false},        // the copy fails part-way
@@ -1685,6 +1687,13 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreKilledOrFailingAtAnyStepMakesEveryPan
         ASSERT_NE(at, 0) << "no such call";
         backToPristine();
         EXPECT_EQ(restore(step.kind, at, kill), kill ? -1 : 1);
+        if (step.finishingFailsFirst) {
+            EXPECT_NE(RunProgram("\\A", FaultAt(site + "/", "write", "1")), 0) << LastRunLog().toStdString();
+            EXPECT_TRUE(LastTaskLog().contains("A restore of the installation at " + QFileInfo(m_path).absolutePath()
+                                               + " was stopped before it ended and could not be completed."))
+                << LastTaskLog().toStdString();
+            EXPECT_EQ(Profile::GetString("Recent File List", "File1", QString()), m_path) << "the list keeps it";
+        }
         ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
         EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.\r\nNet B passed.")) << LastRunLog().toStdString();
         EXPECT_TRUE(QDir(site).entryList({".merging-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
