@@ -86,7 +86,7 @@ bool KeepAside(const QString& from, const QString& aside)
 }
 
 // Moves an entry of the set into the target, the entry of its name there
-// into replaced first. On a failure the target keeps what it held.
+// kept aside in replaced first. On a failure the target keeps what it held.
 bool MoveReplacing(const QDir& staging, const QDir& replaced, const QDir& target, const QString& name,
                    bool& replacedOld)
 {
