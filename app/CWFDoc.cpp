@@ -214,7 +214,7 @@ bool CWFDoc::FinishInterruptedRestore()
     if (CompleteInterruptedRestore(m_strInstallationFolder, m_strPathName))
         return true;
     // No fault of the installation: the recent list keeps it.
-    OpenMetUnreadableFile = 1;
+    ReadFailureWatch::NoteFailedRead(m_strPathName);
     return false;
 }
 
