@@ -329,13 +329,16 @@ void CWFDoc::OweNewTime(const std::vector<int>& networks)
     // neither a close nor a crash before the next connect loses it.
     if (!m_strPathName.isEmpty() && !PendingTimeSetting::Owe(m_strPathName, networks))
         ShowInstallationFileWriteError();
-    m_pendingTimeSetting.Queue(m_netQueue, m_strPathName, networks);
+    m_pendingTimeSetting.Queue(m_netQueue, networks);
 }
 
 void CWFDoc::SettleNewTime(int net)
 {
-    if (!m_strPathName.isEmpty() && !PendingTimeSetting::Settle(m_strPathName, net))
-        ShowInstallationFileWriteError();
+    if (m_strPathName.isEmpty() || PendingTimeSetting::Settle(m_strPathName, net))
+        return;
+    ShowInstallationFileWriteError();
+    NoteTaskFailure({net}, QStringLiteral("The new time was set, but the installation file could not record it: "
+                                          "it will be sent again."));
 }
 
 void CWFDoc::ShowInstallationFileWriteError() const

@@ -294,7 +294,9 @@ public:
     // The networks are owed the new time after a daylight-saving change:
     // kept in the installation file until each has it, and queued.
     void OweNewTime(const std::vector<int>& networks);
-    // The network acknowledged a time setting: it is owed none.
+    // The network acknowledged a time setting: it is owed none. A file that
+    // cannot record it is told, and fails the network's run: the time goes
+    // again next time.
     void SettleNewTime(int net);
 
 private:
@@ -361,6 +363,6 @@ private:
     bool m_fileHeldBack = false;
     QString m_strPathName;
     // The time still owed to networks after a daylight-saving change.
-    PendingTimeSetting m_pendingTimeSetting;
+    PendingTimeSetting m_pendingTimeSetting{[this](int net) { SettleNewTime(net); }};
     std::vector<IDocumentView*> m_views;
 };

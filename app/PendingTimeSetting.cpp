@@ -35,8 +35,7 @@ bool Write(const QString& installationFile, std::vector<int> networks)
 class PendingTimeSetting::Receiver : public QObject
 {
 public:
-    explicit Receiver(int net) : m_net(net) {}
-    void SetFile(const QString& installationFile) { m_file = installationFile; }
+    Receiver(int net, const Settled& settled) : m_net(net), m_settled(settled) {}
 
 protected:
     bool event(QEvent* e) override
@@ -47,17 +46,17 @@ protected:
         // Anything but an acknowledgement leaves the network owed, for the
         // next opening of the installation to queue again.
         if (message->msg == Msg::Ack)
-            Settle(m_file, m_net);
+            m_settled(m_net);
         message->result = 1;
         return true;
     }
 
 private:
     int m_net;
-    QString m_file;
+    const Settled& m_settled;
 };
 
-PendingTimeSetting::PendingTimeSetting() = default;
+PendingTimeSetting::PendingTimeSetting(Settled settled) : m_settled(std::move(settled)) {}
 PendingTimeSetting::~PendingTimeSetting() = default;
 
 std::optional<std::vector<int>> PendingTimeSetting::OwedNetworks(const QString& installationFile)
@@ -102,16 +101,14 @@ bool PendingTimeSetting::Settle(const QString& installationFile, int net)
     return Write(installationFile, owed);
 }
 
-void PendingTimeSetting::Queue(CNetCommandQueue& queue, const QString& installationFile,
-                               const std::vector<int>& networks)
+void PendingTimeSetting::Queue(CNetCommandQueue& queue, const std::vector<int>& networks)
 {
     for (int net : networks) {
         if (net < 1 || net > kNetworkCount)
             continue;
         std::unique_ptr<Receiver>& receiver = m_receivers[net - 1];
         if (!receiver)
-            receiver = std::make_unique<Receiver>(net);
-        receiver->SetFile(installationFile);
+            receiver = std::make_unique<Receiver>(net, m_settled);
         queue.QueueSetTime(net, receiver.get());
     }
 }
@@ -120,6 +117,6 @@ bool PendingTimeSetting::QueueOwed(CNetCommandQueue& queue, const QString& insta
 {
     const std::optional<std::vector<int>> owed = OwedNetworks(installationFile);
     if (owed)
-        Queue(queue, installationFile, *owed);
+        Queue(queue, *owed);
     return owed.has_value();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,7 +19,11 @@ class CNetCommandQueue;
 class PendingTimeSetting
 {
 public:
-    PendingTimeSetting();
+    // Called with a network that acknowledged its time: the owner settles
+    // what it is owed and says so when it cannot.
+    using Settled = std::function<void(int net)>;
+
+    explicit PendingTimeSetting(Settled settled);
     ~PendingTimeSetting();
     PendingTimeSetting(const PendingTimeSetting&) = delete;
     PendingTimeSetting& operator=(const PendingTimeSetting&) = delete;
@@ -32,13 +37,14 @@ public:
     static bool Settle(const QString& installationFile, int net);
 
     // Queues a time setting for each network; the network's acknowledgement
-    // settles what it is owed in the installation file.
-    void Queue(CNetCommandQueue& queue, const QString& installationFile, const std::vector<int>& networks);
+    // settles what it is owed.
+    void Queue(CNetCommandQueue& queue, const std::vector<int>& networks);
     // Queues the time for every network the installation file says is owed
     // it; false when the file cannot be read.
     bool QueueOwed(CNetCommandQueue& queue, const QString& installationFile);
 
 private:
     class Receiver;
+    Settled m_settled;
     std::array<std::unique_ptr<Receiver>, kNetworkCount> m_receivers;
 };

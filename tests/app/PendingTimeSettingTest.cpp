@@ -22,7 +22,7 @@ TEST(PendingTimeSetting, AFileThatCannotBeReadOwesNoLessAndIsLeftAsItWas)
         EXPECT_FALSE(PendingTimeSetting::Owe(file, {1}));
         EXPECT_FALSE(PendingTimeSetting::Settle(file, 2));
         CNetCommandQueue queue;
-        PendingTimeSetting pending;
+        PendingTimeSetting pending([](int) {});
         EXPECT_FALSE(pending.QueueOwed(queue, file));
 
         ASSERT_TRUE(RemoveUnreadable(file));

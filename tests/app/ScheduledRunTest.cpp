@@ -487,6 +487,82 @@ TEST_F(ScheduledRun, OwedTimeGoesAtTheNextConnectOnce)
     EXPECT_EQ(timeSettings(), 1) << "the network has the time";
 }
 
+// The owed time acknowledged, and the read of the installation file that
+// would settle it failing: the run says so and fails, the time stays owed,
+// and the next run sends it again. Through the owed time of an update run
+// and the time set of a time-set run.
+TEST_F(ScheduledRun, OwedTimeTheInstallationFileCannotSettleFailsTheRunAndGoesAgain)
+{
+    const QString installation = QFileInfo(m_path).fileName();
+    const QString unrecorded = "The new time was set, but the installation file could not record it: it will be sent again.";
+    const auto timeSettings = [&] {
+        int sent = 0;
+        for (const PanelLine::Traffic& t : line.TrafficLog())
+            sent += t.fromProgram && IsRequestTo(t.frame, 0x1F, NetKind::TimeSetting);
+        return sent;
+    };
+    // The paths of every open for reading a passing run makes of the
+    // installation's files, in order.
+    const auto opensOf = [&](const char* run) {
+        QProcessEnvironment tracing;
+        tracing.insert("LD_PRELOAD", FAULT_LIBRARY);
+        tracing.insert("WARDIX_FAULT_ROOT", m_env.Root());
+        tracing.insert("WARDIX_FAULT_KIND", "open");
+        tracing.insert("WARDIX_FAULT_TRACE", m_env.Path("trace"));
+        QFile::remove(m_env.Path("trace"));
+        EXPECT_EQ(RunProgram(run, tracing), kExitPassed) << LastTaskLog().toStdString();
+        QStringList paths;
+        const QString trace = QString::fromUtf8(ReadWholeFile(m_env.Path("trace")).value_or(""));
+        const QString folder = QFileInfo(m_path).absolutePath() + "/";
+        for (const QString& call : trace.split('\n', Qt::SkipEmptyParts)) {
+            if (call.section(' ', 2).startsWith(folder))
+                paths << call.section(' ', 2);
+        }
+        return paths;
+    };
+    for (const char* run : {"\\A", "\\T"}) {
+        SCOPED_TRACE(run);
+        // A run that settles the time opens the installation file where one
+        // that has nothing to settle does not. The two runs part there; among
+        // opens of the file one after another it is one of them, so each is
+        // tried from where the runs part from the end to where they part from
+        // the front. (A first run of its kind opens more than the next.)
+        opensOf(run);
+        ASSERT_TRUE(PendingTimeSetting::Owe(m_path, {1}));
+        const QStringList settling = opensOf(run);
+        const QStringList plain = opensOf(run);
+        qsizetype front = 0;
+        while (front < plain.size() && settling.value(front) == plain[front])
+            ++front;
+        qsizetype back = 0;
+        while (back < plain.size() && settling.value(settling.size() - 1 - back) == plain[plain.size() - 1 - back])
+            ++back;
+        bool met = false;
+        int sentBefore = 0;
+        for (qsizetype extra = settling.size() - 1 - back; extra <= front && !met; ++extra) {
+            if (!settling.value(extra).endsWith("/" + installation))
+                continue;
+            const qsizetype at = settling.mid(0, extra + 1).filter("/" + installation).size();
+            ASSERT_TRUE(PendingTimeSetting::Owe(m_path, {1}));
+            sentBefore = timeSettings();
+            const int exitCode = RunProgram(run, FaultAt(installation, "open", QByteArray::number(at).constData()));
+            met = LastTaskLog().contains(unrecorded);
+            if (met)
+                EXPECT_EQ(exitCode, kExitTaskFailed);
+        }
+        ASSERT_TRUE(met) << "no open of the installation file settles the time";
+        const QString log = LastTaskLog();
+        EXPECT_TRUE(log.contains("Error writing installation settings to file: " + m_path)) << log.toStdString();
+        EXPECT_FALSE(log.contains("Net A passed.") || log.contains("Net A time set.")) << log.toStdString();
+        EXPECT_EQ(timeSettings(), sentBefore + 1) << "the panels have the time";
+        EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{1}) << "still owed";
+
+        ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+        EXPECT_EQ(timeSettings(), sentBefore + 2) << "the time goes again";
+        EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{});
+    }
+}
+
 TEST_F(ScheduledRun, RefusedWriteFailsTheRunWithItsReasonAndIsSentByTheNext)
 {
     line.WithNode(2, [](PanelSimulator& panel) {
