@@ -301,11 +301,14 @@ int CCommLink::Connect()
             continue;
         // The operator has cancelled the attempts: what the network keeps
         // waits for it and holds no other network's programming back.
+        // Only a second Cancel in this session asks to clear its queue: the
+        // state an earlier session left in the profile does not count.
+        const bool cancelledBefore = IsGivenUp(net);
         GiveUp(net);
         // Its stored commands count as pending too: a network never reached has none loaded yet.
         if (NetworkCount() < 2 || m_store.GetPendingCommandCount() == 0 || !HasWork(net))
             return 0;
-        if (NetQueueState[net - 1] == kNetworkStateNormal) {
+        if (!cancelledBefore) {
             NetQueueState[net - 1] = kNetworkStateConnectError;
             return 0;
         }

@@ -79,7 +79,7 @@ ScreenTour::ScreenTour()
 ScreenTour::~ScreenTour()
 {
     if (m_frame)
-        m_app.ExitInstance();
+        m_app->ExitInstance();
     Hooks() = ShellHooks{};
     QueueBeingCreated = 0;
     HasControllers = 0;
@@ -89,14 +89,24 @@ ScreenTour::~ScreenTour()
 
 bool ScreenTour::Start()
 {
-    if (!m_app.InitInstance({}))
+    if (!m_app->InitInstance({}))
         return false;
-    m_frame = m_app.MainFrame();
+    m_frame = m_app->MainFrame();
     if (!m_frame)
         return false;
     m_frame->show();
     Settle();
     return true;
+}
+
+bool ScreenTour::Restart()
+{
+    if (m_frame)
+        m_app->ExitInstance();
+    m_frame = nullptr;
+    m_app.reset();
+    m_app = std::make_unique<CWFApp>();
+    return Start();
 }
 
 void ScreenTour::Settle()

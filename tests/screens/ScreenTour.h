@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CMainFrame;
@@ -30,9 +31,11 @@ public:
 
     bool Start();
     CMainFrame* Frame() const { return m_frame; }
-    CWFDoc* Document() { return m_app.Document(); }
+    CWFDoc* Document() { return m_app->Document(); }
     // One idle call, as the program's event loop makes when it waits.
-    void Idle() { m_app.OnIdle(); }
+    void Idle() { m_app->OnIdle(); }
+    // Exits the program as File > Exit does and starts it again: a later session.
+    bool Restart();
 
     // Lets the window finish laying out and painting what was switched.
     static void Settle();
@@ -50,6 +53,6 @@ public:
     static std::vector<Stop> Stops();
 
 private:
-    CWFApp m_app;
+    std::unique_ptr<CWFApp> m_app = std::make_unique<CWFApp>();
     CMainFrame* m_frame = nullptr;
 };
