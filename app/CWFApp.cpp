@@ -673,8 +673,19 @@ void CWFApp::CheckDaylightSavingChange(bool atStartup)
     if (!changed)
         return;
     PromiseNewTime(networks);
-    const ICommControlForm* form = GetCommControlForm();
-    ShowDstChangeNotice(atStartup, form && form->IsConnected());
+    ICommControlForm* form = GetCommControlForm();
+    if (atStartup || !form || !form->IsConnected()) {
+        ShowDstChangeNotice(atStartup, false);
+        return;
+    }
+    // "Sent" is said once the link has visited the other networks; what
+    // the installation file still owes could not be reached.
+    form->WhenOwedTimeVisited([this] {
+        std::vector<int> stillOwed;
+        if (m_doc)
+            stillOwed = PendingTimeSetting::OwedNetworks(m_doc->GetPathName()).value_or(std::vector<int>{});
+        ShowDstChangeNotice(false, true, stillOwed);
+    });
 }
 
 void CWFApp::PromiseNewTime(const std::vector<NetworkOffset>& networks)

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-void ShowDstChangeNotice(bool changed, bool connected)
+void ShowDstChangeNotice(bool changed, bool connected, const std::vector<int>& stillOwed)
 {
     if (changed) {
         ShowMessageBox(QString::fromLatin1(kDstChangedText), MbButtons::Ok, MbIcon::Exclamation);
@@ -15,6 +15,6 @@ void ShowDstChangeNotice(bool changed, bool connected)
     }
     // The main window owns the notice, so one left open goes with it.
     auto* owner = qobject_cast<QWidget*>(GetMainWindow());
-    QDialog* notice = connected ? static_cast<QDialog*>(new CDlgDstTimeSent(owner)) : new CDlgDstPleaseConnect(owner);
+    QDialog* notice = connected ? static_cast<QDialog*>(new CDlgDstTimeSent(owner, stillOwed)) : new CDlgDstPleaseConnect(owner);
     notice->show();
 }

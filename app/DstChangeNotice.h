@@ -1,9 +1,11 @@
 #pragma once
 
+#include <vector>
+
 // Tells the operator a new time was queued after a daylight-saving change:
 // with changed, a message box; otherwise a modeless notice that the time was
-// sent (connected) or waits for the connection.
-void ShowDstChangeNotice(bool changed, bool connected);
+// sent (connected), naming the networks still owed it, or waits for the connection.
+void ShowDstChangeNotice(bool changed, bool connected, const std::vector<int>& stillOwed = {});
 
 inline constexpr const char* kDstChangedText =
     "Daylight Saving Time has changed since the last time the application was run."

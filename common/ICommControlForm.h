@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // What the shell's helpers need of the communication control form; the link's
 // form implements it.
 class ICommControlForm
@@ -25,6 +27,9 @@ public:
     virtual void RequestStopAndClose() {}
     // Whether the queued commands make programming wait until they are sent.
     virtual bool PendingHoldsProgrammingBack() const { return true; }
+    // Runs told once the link has visited the networks owed their time; at
+    // once where nothing visits them.
+    virtual void WhenOwedTimeVisited(std::function<void()> told) { told(); }
     // Empties the network queue and the stored commands; false when something failed.
     virtual bool ClearQueue() { return false; }
 };

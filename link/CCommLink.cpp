@@ -235,6 +235,7 @@ int CCommLink::Connect()
         emit attemptEnded();
         if (result == CConnectAttempt::kAnswered) {
             m_givenUp[net - 1] = false;
+            m_visitFailed[net - 1] = false;
             NetReconnectTries[net - 1] = 0;
             NetResponsive[net - 1] = 1;
             NetQueueState[net - 1] = kNetworkStateNormal;
@@ -261,7 +262,8 @@ int CCommLink::Connect()
         markStep(attempt.FailureReason());
         const QChar letter = GetNetworkLetter(MakeNodeAddress(net, 1));
         if (ConnectFailReason >= ConnectFail::kBusy && ConnectFailReason <= ConnectFail::kNoDialTone) {
-            if (++RedialCount < kFullCycle) {
+            // A visit for the owed time tries one call: no countdown asks the operator.
+            if (++RedialCount < kFullCycle && !m_visiting) {
                 if (m_host.ConnectionFailed(letter, ConnectFailReason) == ILinkHost::FailedConnectAnswer::GiveUp) {
                     ConnectCancelled = 1;
                     NetResponsive[net - 1] = 1;
@@ -291,8 +293,9 @@ int CCommLink::Connect()
             ShowDatabaseError(error);
         }
         SetConnected(0);
-        // Unattended, each failed connect counts towards giving the network up.
-        if (mode != ILinkHost::RunMode::Interactive) {
+        // Unattended, each failed connect counts towards giving the network
+        // up; a visit for the owed time asks the operator nothing either.
+        if (mode != ILinkHost::RunMode::Interactive || m_visiting) {
             ++NetConnectFailures[net - 1];
             return 0;
         }

@@ -123,6 +123,12 @@ public:
     // dial cycles (unattended: two connects) failed; the count starts again.
     void GiveUpMessageIfDue(int net);
 
+    // In the window, a network that owes only its time is visited once the
+    // link has nothing to do where it is; the link then goes back to the
+    // network the operator chose. The operator's own choice ends a visit:
+    // the network chosen before it is selected again.
+    void EndVisit();
+
     // What the form shows.
     void ShowLinkStatus(int state);
     void ShowNakCount(int count);
@@ -163,6 +169,9 @@ signals:
     // life. The attempt lives until attemptEnded.
     void attemptStarted(CConnectAttempt* attempt);
     void attemptEnded();
+    // The networks owed their time have been visited, or none is left that
+    // can be: what they still owe stays owed.
+    void owedTimeVisited();
 
 protected:
     bool event(QEvent* e) override;
@@ -195,6 +204,11 @@ private:
     void OnUnreadableCommand(const SetAsideCommand& command);
     bool ReconnectOrGiveUp();
     void FinishQueue();
+    // The next network to visit for its owed time, other than home and the current one; 0 for none.
+    int NextNetworkToVisit(int home) const;
+    // Visits the next network owed its time, or goes back home after the
+    // last; false when there was nothing to do.
+    bool MoveForOwedTime();
     bool FindAnyNetworkWithWork(int current, int& next);
     bool HasWork(int net);
     bool IsNetworkQueued(int net) const;
@@ -242,6 +256,12 @@ private:
     std::optional<CNetCommand> m_heldCommand;
 
     std::array<bool, 8> m_givenUp{};
+    // The network the operator chose, while the link visits others for their owed time.
+    int m_visitHome = 0;
+    // The visit's connect asks the operator nothing.
+    bool m_visiting = false;
+    // Networks whose visit could not connect: not visited again until they answer.
+    std::array<bool, 8> m_visitFailed{};
     // Nodes already reconnected for after a silent poll; cleared when they answer.
     std::array<std::array<bool, 8>, 8> m_reconnectedFor{};
 };

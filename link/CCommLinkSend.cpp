@@ -117,6 +117,10 @@ void CCommLink::OnPacingTimer()
 {
     if (!m_connected)
         return;
+    // The pacing comes round only when the link has had nothing to send for
+    // a while: no step of the network served is under way.
+    if (IsInteractive() && !m_inFlight && m_queue.m_state == CNetCommandQueue::kStageIdle && MoveForOwedTime())
+        return;
     if (m_simpleMode) {
         if (m_queue.m_state == CNetCommandQueue::kStageIdle)
             Disconnect();
@@ -674,6 +678,9 @@ void CCommLink::ServiceQueue()
             return;
         if (!FindNetworkWithWork(current, next)) {
             FinishQueue();
+            // A network visited for its owed time has nothing more: on to the next, or home.
+            if (m_visitHome)
+                MoveForOwedTime();
             return;
         }
         if (next != current)

@@ -117,6 +117,9 @@ public:
     bool FindNextCommand(int net, int& node) const;
     // The network to serve next; false when none has work.
     bool GetNextNetwork(int& net, const NetworkListed& listed);
+    // The network's master entry is in service and holds a command that
+    // waits for the link's visit: its owed time.
+    bool WaitsForVisit(int net) const;
     // The first network, at or after none, whose in-service nodes hold
     // in-memory commands that call the link to it; suspended nodes lose
     // theirs on the way. 0 for none.

@@ -51,6 +51,12 @@ int CNetCommandQueue::ScanInMemory(int onlyNet)
     return 0;
 }
 
+bool CNetCommandQueue::WaitsForVisit(int net) const
+{
+    const CNetQueueNode* master = GetNode(net, kMasterNode);
+    return master && master->GetState() == CNetQueueNode::InService && master->HasVisitPending();
+}
+
 bool CNetCommandQueue::LoadStoredOfNode(int node, CNetCommand& command)
 {
     CNetQueueNode* entry = GetNode(m_currentNetwork, node);

@@ -35,6 +35,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kErrorLineBlanksAtStart = 8;
@@ -200,6 +201,10 @@ void CCommControlForm::EnsureLink()
         if (!m_filling)
             m_network->setCurrentIndex(m_network->findData(net));
     });
+    connect(m_link.get(), &CCommLink::owedTimeVisited, this, [this] {
+        if (std::function<void()> told = std::exchange(m_owedTimeVisited, {}))
+            told();
+    });
 }
 
 void CCommControlForm::OnInitialUpdate()
@@ -295,6 +300,14 @@ void CCommControlForm::RequestStopAndClose()
         return;
     m_link->m_afterPoll = true;
     m_link->m_afterCloseApplication = true;
+}
+
+void CCommControlForm::WhenOwedTimeVisited(std::function<void()> told)
+{
+    if (m_link && IsConnected())
+        m_owedTimeVisited = std::move(told);
+    else
+        told();
 }
 
 bool CCommControlForm::HasNetwork(int net) const
@@ -527,6 +540,7 @@ void CCommControlForm::OnSelchangeNetwork()
     }
     if (m_link->IsConnecting())
         return;
+    m_link->EndVisit();
     m_link->SelectNetwork(chosen);
     ReadControls();
     m_link->m_connectHandled = 0;
@@ -590,6 +604,9 @@ void CCommControlForm::OnOnOffLine()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (IsConnected()) {
         if (m_doc->m_netQueue.m_state == CNetCommandQueue::kStageIdle) {
+            // Off-line in the middle of a visit for an owed time: the network
+            // chosen before it is the one to go on-line with again.
+            m_link->EndVisit();
             Disconnect();
         } else if (ShowMessageBox(Text(kUpdatingText) + Text(kUpdatingQuestionText), MbButtons::YesNo,
                                   MbIcon::Question) == IDYES) {

@@ -70,6 +70,7 @@ public:
     int GetSelectedNetwork() const override;
     void RequestPriorityAccess() override;
     void RequestStopAndClose() override;
+    void WhenOwedTimeVisited(std::function<void()> told) override;
 
     // ILinkHost.
     QObject* GetPaneWindow() override;
@@ -184,4 +185,5 @@ private:
     QPointer<CDlgConnecting> m_connecting;
     QPointer<CDlgSetNetTime> m_setNetTime;
     QPointer<CEventPollDlg> m_eventPoll;
+    std::function<void()> m_owedTimeVisited;
 };

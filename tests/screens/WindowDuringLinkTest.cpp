@@ -1,5 +1,7 @@
+#include "app/CDlgDstTimeSent.h"
 #include "app/CMainFrame.h"
 #include "app/CWFDoc.h"
+#include "app/PendingTimeSetting.h"
 #include "cardholders/CIndividualDlg.h"
 #include "cardholders/CRPUser.h"
 #include "cardholders/CUserMediaTab.h"
@@ -28,6 +30,7 @@
 #include "linkforms/CWizardNewNode1.h"
 #include "linkforms/CWizardNewNode2.h"
 #include "linkforms/NodeButtons.h"
+#include "platform/Clock.h"
 #include "platform/ControlRegistry.h"
 #include "platform/Profile.h"
 #include "tests/app/AnnexController.h"
@@ -104,17 +107,20 @@ protected:
     // The connect's pass is past the empty addresses; later passes poll A1-A3 only.
     bool PassIsOver() { return PollCursor() < 4; }
 
-    // Link logins the panels have had: one for each connect.
-    int Logins() const
+    // Requests of the kind the program has sent on the line to the address.
+    static int RequestsTo(const PanelLine& on, std::uint8_t address, std::uint8_t kind)
     {
-        int logins = 0;
-        for (const PanelLine::Traffic& traffic : line.TrafficLog()) {
+        int requests = 0;
+        for (const PanelLine::Traffic& traffic : on.TrafficLog()) {
             const QByteArray& frame = traffic.frame;
-            logins += traffic.fromProgram && Frame::ByteAt(frame, Frame::kAddressOffset) == 0x11
-                && (Frame::ByteAt(frame, Frame::kCodeOffset) & 0x7F) == NetKind::LinkLogin;
+            requests += traffic.fromProgram && Frame::ByteAt(frame, Frame::kAddressOffset) == address
+                && (Frame::ByteAt(frame, Frame::kCodeOffset) & 0x7F) == kind;
         }
-        return logins;
+        return requests;
     }
+
+    // Link logins the panels have had: one for each connect.
+    int Logins() const { return RequestsTo(line, 0x11, NetKind::LinkLogin); }
 
     // Goes on line and waits until the connect's pass polls the empty addresses.
     void ConnectIntoThePass()
@@ -612,14 +618,45 @@ protected:
         Form()->FillNetworkCombo();
         ASSERT_EQ(Form()->NetworkCount(), 2);
     }
+    void TearDown() override
+    {
+        WindowDuringLink::TearDown();
+        Clock::Install(nullptr);
+    }
+
+    // The program exited as File > Exit does and started again.
+    void StartALaterSession()
+    {
+        ASSERT_TRUE(tour.Restart());
+        ASSERT_EQ(Form()->NetworkCount(), 2);
+    }
+
+    // The clock is in a Berlin summer from now on: the window's next clock
+    // tick sees a daylight-saving change on both networks.
+    void SeeADaylightSavingChange()
+    {
+        Clock::Install(&summer);
+        tour.Frame()->UpdateClock();
+    }
+
+    QList<CDlgDstTimeSent*> TimeSentNotices() const { return tour.Frame()->findChildren<CDlgDstTimeSent*>(); }
+    QString InstallationFile() { return tour.Document()->GetPathName(); }
+    // Time settings to every node of the network on its line.
+    static int TimeSettingsTo(const PanelLine& on, int net)
+    {
+        return RequestsTo(on, static_cast<std::uint8_t>(net << 4 | 0x0F), NetKind::TimeSetting);
+    }
+    // Long enough for the idle link's pacing to have come round twice.
+    static void WaitTwoPacings() { LinkMessageRecorder::WaitUntil([] { return false; }, LinkTiming::Ms(2 * CCommLink::kPacingMs) + 500); }
 
     QAbstractButton* FormButton(int id) const { return Form()->findChild<QAbstractButton*>(QString::number(id)); }
     QComboBox* NetworkDropDown() const { return Form()->findChild<QComboBox*>(QString::number(CCommControlForm::IdNetwork)); }
 
-    // A2 and B1 to be reprogrammed in full: Program queues commands for both networks.
-    void ChangeBothNetworks()
+    // A2 and B1 to be reprogrammed in full (or the one of the networks
+    // given): Program queues commands for them.
+    void ChangeNetworks(std::initializer_list<int> networks = {1, 2})
     {
-        for (int net : {1, 2}) {
+        for (int net : networks) {
             ASSERT_TRUE(g_setVestrels.FindByAddress(net, 3 - net));
             g_setVestrels.Edit();
             g_setVestrels.m_Flags |= 1;
@@ -662,11 +699,12 @@ protected:
     }
 
     PanelLine lineB{2, {1}};
+    FixedClock summer{QDateTime(QDate(2026, 7, 10), QTime(12, 0), QTimeZone::utc()), QTimeZone("Europe/Berlin")};
 };
 
 TEST_F(WindowWithTwoNetworks, DropDownShowsTheNetworkServedAndEventlogReadsIt)
 {
-    ChangeBothNetworks();
+    ChangeNetworks();
     FormButton(CCommControlForm::IdOnOffLine)->click();
     ASSERT_TRUE(Form()->IsConnected());
     FormButton(CCommControlForm::IdProgram)->click();
@@ -691,7 +729,7 @@ TEST_F(WindowWithTwoNetworks, DropDownShowsTheNetworkServedAndEventlogReadsIt)
 TEST_F(WindowWithTwoNetworks, CancelEndsTheAttemptsAtASilentNetwork)
 {
     lineB.SetDead(true);
-    ChangeBothNetworks();
+    ChangeNetworks();
     int open = 0;
     int mostOpen = 0;
     QObject::connect(Form(), &CCommControlForm::dialogOpened, Form(), [&](QWidget* dialog) {
@@ -733,7 +771,7 @@ TEST_F(WindowWithTwoNetworks, CancelEndsTheAttemptsAtASilentNetwork)
 TEST_F(WindowWithTwoNetworks, RetryAtASilentNetworkShowsOneConnectingDialog)
 {
     lineB.SetDead(true);
-    ChangeBothNetworks();
+    ChangeNetworks();
     const auto shownConnecting = [&] {
         const QList<CDlgConnecting*> dialogs = Form()->window()->findChildren<CDlgConnecting*>();
         return std::count_if(dialogs.begin(), dialogs.end(), [](const CDlgConnecting* dialog) { return dialog->isVisible(); });
@@ -755,61 +793,142 @@ TEST_F(WindowWithTwoNetworks, RetryAtASilentNetworkShowsOneConnectingDialog)
     EXPECT_EQ(QueuedFor(1), 0) << "A's change went before";
 }
 
-// B owed the new time and its panels silent: on line with A, the link stays
-// with A after its pass, and the time waits for B.
+// B answering and owed the new time, owed when the window opened or after a
+// daylight-saving change seen while on line with A, and a change for A
+// programmed: once A's change is sent the link visits B, B has its time
+// once, and the link goes back to A and polls it again. The notice that
+// the time was sent comes then.
+TEST_F(WindowWithTwoNetworks, TimeOwedToAnAnsweringNetworkReachesItOnceAfterAsWork)
+{
+    // Both networks programmed once: from then on B owes only its time.
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
+    FormButton(CCommControlForm::IdProgram)->click();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
+        [&] { return tour.Document()->GetPendingCommandCount() == 0 && !Form()->Link()->IsInFlight(); }, kDialogBoundMs));
+    Form()->Disconnect();
+    Form()->SelectNetwork(kNetA);
+    for (const bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "a daylight-saving change seen while running" : "owed when the window opened");
+        if (!whileRunning) {
+            ASSERT_TRUE(PendingTimeSetting::Owe(InstallationFile(), {2}));
+            StartALaterSession();
+        }
+        const int timesToA = TimeSettingsTo(line, kNetA);
+        const int timesToB = TimeSettingsTo(lineB, 2);
+        const int loginsToB = RequestsTo(lineB, 0x21, NetKind::LinkLogin);
+        int pendingAtTheVisit = -1;
+        When(
+            Form(), [&] { return RequestsTo(lineB, 0x21, NetKind::LinkLogin) > loginsToB; },
+            [&] { pendingAtTheVisit = tour.Document()->GetPendingCommandCount(); });
+        ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
+        if (whileRunning)
+            SeeADaylightSavingChange();
+        ChangeNetworks({1});
+        FormButton(CCommControlForm::IdProgram)->click();
+        ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
+            [&] { return TimeSettingsTo(lineB, 2) > timesToB && Form()->IsConnected() && Form()->GetSelectedNetwork() == 1; },
+            kDialogBoundMs))
+            << boxes.Texts().join('|').toStdString();
+        const int pollsOfA = RequestsTo(line, 0x11, NetKind::StatusPoll);
+        ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return RequestsTo(line, 0x11, NetKind::StatusPoll) > pollsOfA; }, kDialogBoundMs))
+            << "A is polled again";
+        WaitTwoPacings();
+        EXPECT_EQ(pendingAtTheVisit, 0) << "A's change went before the visit";
+        EXPECT_EQ(TimeSettingsTo(lineB, 2), timesToB + 1);
+        EXPECT_EQ(TimeSettingsTo(line, kNetA), timesToA + (whileRunning ? 1 : 0));
+        EXPECT_TRUE(Form()->IsConnected());
+        EXPECT_EQ(Form()->GetSelectedNetwork(), 1);
+        EXPECT_EQ(PendingTimeSetting::OwedNetworks(InstallationFile()), std::vector<int>{});
+        ExpectPanelBanksEqualTheFiles(*tour.Document(), line, {2});
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+        ASSERT_EQ(TimeSentNotices().size(), whileRunning ? 1 : 0);
+        if (whileRunning)
+            EXPECT_EQ(TimeSentNotices()[0]->Lines().size(), 2) << TimeSentNotices()[0]->Lines().join('|').toStdString();
+        Form()->Disconnect();
+    }
+}
+
+// B owed the new time after a daylight-saving change seen while on line
+// with A, and its panels silent: the link tries B once, asking the operator
+// nothing, goes back to A and stays there. The notice names B, which still
+// owes the time.
 TEST_F(WindowWithTwoNetworks, TimeOwedToASilentNetworkLeavesTheLinkWithA)
 {
     lineB.SetDead(true);
-    tour.Document()->OweNewTime({2});
     ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected() && PollCursor() >= 4; }));
-    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return PassIsOver() && !Form()->Link()->IsInFlight(); }, kDialogBoundMs));
+    SeeADaylightSavingChange();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return !TimeSentNotices().isEmpty(); }, kDialogBoundMs));
+    const qsizetype triedB = lineB.TrafficLog().size();
+    EXPECT_GT(triedB, 0) << "B was tried";
+    WaitTwoPacings();
+    EXPECT_EQ(lineB.TrafficLog().size(), triedB) << "B is tried once";
     EXPECT_TRUE(Form()->IsConnected());
     EXPECT_EQ(Form()->GetSelectedNetwork(), 1);
+    EXPECT_EQ(TimeSettingsTo(line, kNetA), 1);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     EXPECT_TRUE(tour.Document()->m_netQueue.GetNode(2, 1)->HasPending()) << "the time waits for B";
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(InstallationFile()), std::vector<int>{2});
+    ASSERT_EQ(TimeSentNotices().size(), 1);
+    EXPECT_EQ(TimeSentNotices()[0]->Lines(),
+              (QStringList{"The application has detected Daylight Saving Time change in your installation.",
+                           "Updated date and time has been sent to the networks.",
+                           "Network B could not be reached: its time will be sent when it answers."}));
 }
 
 // Commands kept for network B from an earlier session, B's panels silent:
 // Program on a change for both networks waits behind them. Once the
 // operator has cancelled the attempts at B, A's change goes at the next
 // on-line while B's commands wait for B, with no question to clear them.
+// So too in the next session, whatever state the last one's Cancel left
+// for B in the program's settings: its first Cancel asks nothing more.
 TEST_F(WindowWithTwoNetworks, ChangeForAGoesOnceTheAttemptsAtASilentNetworkAreCancelled)
 {
-    CWFDoc& doc = *tour.Document();
     ASSERT_TRUE(g_setVestrels.FindByAddress(2, 1));
     g_setVestrels.Edit();
     g_setVestrels.m_Flags |= 1;
     g_setVestrels.Update();
-    ASSERT_EQ(doc.PrepareNetworkProgramming(0, 0), 1);
-    const int keptForB = QueuedFor(2);
-    ASSERT_GT(keptForB, 0);
+    ASSERT_EQ(tour.Document()->PrepareNetworkProgramming(0, 0), 1);
+    ASSERT_GT(QueuedFor(2), 0);
     lineB.SetDead(true);
-    ChangeBothNetworks();
     const QString deferred =
         QStringLiteral("Your data will be added to the network queue after the current commands are sent to the network.");
     const QString refused = QStringLiteral("An error has occurred while connecting to network B.");
-    FormButton(CCommControlForm::IdProgram)->click();
-    ASSERT_EQ(boxes.Texts(), QStringList{deferred});
+    for (const bool laterSession : {false, true}) {
+        SCOPED_TRACE(laterSession ? "the session after one that cancelled the attempts at B" : "the first session");
+        if (laterSession) {
+            StartALaterSession();
+            EXPECT_EQ(Profile::GetInt("Network States", "Network B", 0), kNetworkStateConnectError)
+                << "the state the earlier session's Cancel left";
+        }
+        CWFDoc& doc = *tour.Document();
+        const int keptForB = QueuedFor(2);
+        const qsizetype shownBefore = boxes.Texts().size();
+        const auto shown = [&] { return boxes.Texts().mid(shownBefore); };
+        ChangeNetworks();
+        FormButton(CCommControlForm::IdProgram)->click();
+        ASSERT_EQ(shown(), QStringList{deferred});
 
-    boxes.Answer(IDCANCEL);
-    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] {
-        return boxes.Texts().contains(refused) && !Form()->IsConnected() && !Form()->Link()->IsConnecting();
-    })) << boxes.Texts().join('|').toStdString();
-    ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
-        [&] {
-            tour.Idle();
-            return QueuedFor(1) > 0;
-        },
-        kDialogBoundMs))
-        << "the programming deferred behind B's commands";
-    EXPECT_GT(QueuedFor(2), keptForB);
-    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] {
-        return QueuedFor(1) == 0 && Form()->IsConnected() && !Form()->Link()->IsInFlight();
-    })) << boxes.Texts().join('|').toStdString();
-    EXPECT_EQ(boxes.Texts(), (QStringList{deferred, refused}));
-    EXPECT_EQ(Form()->GetSelectedNetwork(), 1);
-    ExpectPanelBanksEqualTheFiles(doc, line, {2});
-    EXPECT_NE(NetQueueState[1], kNetworkStateNoAnswer) << "B's panels are not suspended";
+        boxes.Answer(IDCANCEL);
+        ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] {
+            return shown().contains(refused) && !Form()->IsConnected() && !Form()->Link()->IsConnecting();
+        })) << shown().join('|').toStdString();
+        ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
+            [&] {
+                tour.Idle();
+                return QueuedFor(1) > 0;
+            },
+            kDialogBoundMs))
+            << "the programming deferred behind B's commands";
+        EXPECT_GT(QueuedFor(2), keptForB);
+        ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] {
+            return QueuedFor(1) == 0 && Form()->IsConnected() && !Form()->Link()->IsInFlight();
+        })) << shown().join('|').toStdString();
+        EXPECT_EQ(shown(), (QStringList{deferred, refused}));
+        EXPECT_EQ(Form()->GetSelectedNetwork(), 1);
+        ExpectPanelBanksEqualTheFiles(doc, line, {2});
+        EXPECT_NE(NetQueueState[1], kNetworkStateNoAnswer) << "B's panels are not suspended";
+        Form()->Disconnect();
+    }
 }
 
 } // namespace
