@@ -52,6 +52,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,8 @@ TEST_F(Screens, EveryDialogIsReadableAtItsOwnSize)
     } dialogs[] = {
         {"about", Make<CAboutDlg>(QStringLiteral("Dec 10 2026"), nullptr)},
         {"backup", Make<CBackupDlg>(folder, nullptr)},
-        {"daylight saving, time sent", Make<CDlgDstTimeSent>(nullptr)},
+        {"daylight saving, time sent", Make<CDlgDstTimeSent>(nullptr, std::vector<int>{})},
+        {"daylight saving, time sent, networks still owed", Make<CDlgDstTimeSent>(nullptr, std::vector<int>{2, 3})},
         {"daylight saving, please connect", Make<CDlgDstPleaseConnect>(nullptr)},
         {"installations", Make<CInstallationsDlg>(0, nullptr)},
         {"login", [](ScreenTour&) -> std::unique_ptr<QWidget> {
