@@ -904,6 +904,15 @@ TEST_F(WindowWithTwoNetworks, ChangeForAGoesOnceTheAttemptsAtASilentNetworkAreCa
         const int keptForB = QueuedFor(2);
         const qsizetype shownBefore = boxes.Texts().size();
         const auto shown = [&] { return boxes.Texts().mid(shownBefore); };
+        // Were the question to clear B's queue asked, its No would start the
+        // attempts again for good: the next Cancel and a Yes end them, and
+        // what was shown fails the test.
+        When(
+            Form(), [&] { return !shown().filter("Wardenfold will now clear the command queue.").isEmpty(); },
+            [&] {
+                boxes.Answer(IDCANCEL);
+                boxes.Answer(IDYES);
+            });
         ChangeNetworks();
         FormButton(CCommControlForm::IdProgram)->click();
         ASSERT_EQ(shown(), QStringList{deferred});
