@@ -304,7 +304,8 @@ void CCommControlForm::RequestStopAndClose()
 
 void CCommControlForm::WhenOwedTimeVisited(std::function<void()> told)
 {
-    if (m_link && IsConnected())
+    // Only the window's link visits the networks owed their time.
+    if (m_link && IsConnected() && m_link->IsInteractive())
         m_owedTimeVisited = std::move(told);
     else
         told();
