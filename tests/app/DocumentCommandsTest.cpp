@@ -27,6 +27,7 @@
 #include "linkforms/CCommControlForm.h"
 #include "linkforms/LinkViews.h"
 #include "tests/app/PlainOperator.h"
+#include "tests/support/NextDialogChoice.h"
 #include "tests/support/StandInViews.h"
 #include "tests/support/UnreadableFile.h"
 
@@ -35,7 +36,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -406,16 +406,6 @@ TEST_F(DocumentCommands, BackupDialogOkWritesTheSetAndSaysSo)
 TEST_F(DocumentCommands, RestoreMarksEveryControllerForAWholeReloadAndSaysSo)
 {
     OpenRegistered("Alpha");
-    const auto acceptFirstRow = [] {
-        QTimer::singleShot(0, [] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
-            if (auto* rows = dialog->findChild<QListWidget*>(); rows && rows->count() > 0)
-                rows->item(0)->setSelected(true);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-    };
     for (std::uint8_t node : {1, 2}) {
         g_setVestrels.AddNew();
         g_setVestrels.m_VestrelName = QStringLiteral("Panel A%1").arg(node);
@@ -426,7 +416,7 @@ TEST_F(DocumentCommands, RestoreMarksEveryControllerForAWholeReloadAndSaysSo)
     }
     {
         MessageBoxScript boxes;
-        acceptFirstRow();
+        AcceptFirstRowOfNextDialog();
         doc.OnFileBackup();
         ASSERT_EQ(boxes.Texts(), QStringList({"Backup completed successfully"}));
     }
@@ -435,7 +425,7 @@ TEST_F(DocumentCommands, RestoreMarksEveryControllerForAWholeReloadAndSaysSo)
 
     MessageBoxScript boxes;
     boxes.Answer(IDYES);
-    acceptFirstRow();
+    AcceptFirstRowOfNextDialog();
     doc.OnFileRestore();
     ASSERT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join('|').toStdString();
     EXPECT_EQ(boxes.Texts()[1], "Backup was restored successfully\n\nEvery panel of the restored installations will be "

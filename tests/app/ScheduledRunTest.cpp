@@ -1317,6 +1317,19 @@ protected:
         }
     }
 
+    // The first cardholder made active or suspended, then programmed by a run.
+    void SetFirstCardholderActiveAndProgram(bool active)
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+        g_setUsers.Edit();
+        g_setUsers.m_Active = active;
+        g_setUsers.Update();
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    }
+
     int QueuedFor(int net)
     {
         m_doc.FilterNetCommands(QStringLiteral("Net = %1").arg(net));
@@ -1526,25 +1539,15 @@ TEST_F(SeveralNetworksRun, OwedTimeIsSettledNetworkByNetwork)
 TEST_F(SeveralNetworksRun, RunAfterARestoreMakesEveryPanelEqualTheRestoredDatabase)
 {
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
-    const auto setCardholder = [&](bool active) {
-        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
-        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
-        g_setUsers.Edit();
-        g_setUsers.m_Active = active;
-        g_setUsers.Update();
-        m_doc.SetDataToProgram(1);
-        m_doc.OnCloseDocument();
-        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
-    };
     const QString backups = m_env.Path("Backups");
     for (const bool activeInBackup : {true, false}) {
         SCOPED_TRACE(activeInBackup ? "active again" : "suspended");
-        setCardholder(activeInBackup);
+        SetFirstCardholderActiveAndProgram(activeInBackup);
         CInstallationBackup backup;
         backup.SetUnattended(true);
         backup.SetPaths(backups, QStringLiteral("B"));
         ASSERT_TRUE(backup.RunBackup());
-        setCardholder(!activeInBackup);
+        SetFirstCardholderActiveAndProgram(!activeInBackup);
 
         CInstallationBackup restore;
         restore.SetLogPath(backups + QStringLiteral("/B/B.wfb"));
@@ -1646,14 +1649,7 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreKilledOrFailingAtAnyStepMakesEveryPan
     const QString marker = site + "/Vestrels/Set marker.dat";
     const auto setCardholder = [&](bool active) {
         ASSERT_TRUE(WriteWholeFile(marker, active ? "backup" : "since"));
-        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
-        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
-        g_setUsers.Edit();
-        g_setUsers.m_Active = active;
-        g_setUsers.Update();
-        m_doc.SetDataToProgram(1);
-        m_doc.OnCloseDocument();
-        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+        SetFirstCardholderActiveAndProgram(active);
     };
     setCardholder(true);
     CInstallationBackup backup;

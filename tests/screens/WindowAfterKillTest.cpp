@@ -13,11 +13,11 @@
 #include "tests/screens/ScreenTour.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/NextDialogChoice.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QListWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -114,14 +114,7 @@ protected:
     // Selects the first installation of the dialog the call opens, and accepts it.
     static void OnFirstInstallation(const std::function<void()>& open)
     {
-        QTimer::singleShot(0, [] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
-            if (auto* rows = dialog->findChild<QListWidget*>(); rows && rows->count() > 0)
-                rows->item(0)->setSelected(true);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+        AcceptFirstRowOfNextDialog();
         open();
     }
 
