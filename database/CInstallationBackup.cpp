@@ -437,8 +437,13 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
 bool CInstallationBackup::WriteRegistryFile(const QString& stagingFolder) const
 {
     const QByteArray registry = ExportProfileAsRegistry();
-    // Settings that could not be read would be kept as defaults, or not at all.
-    if (!Profile::HasFailedRead() && WriteWholeFile(QDir(stagingFolder).filePath(kRegistryFileName), registry))
+    // Settings that could not be read would be kept as defaults, or not at
+    // all. Asked after the export, whose own read may be the one that fails.
+    if (Profile::HasFailedRead()) {
+        ShowMessageBox(QStringLiteral("The program's settings could not be read, so they could not be backed up."));
+        return false;
+    }
+    if (WriteWholeFile(QDir(stagingFolder).filePath(kRegistryFileName), registry))
         return true;
     ShowMessageBox(QStringLiteral("Error writing to registry file: %1").arg(kRegistryFileName));
     return false;
@@ -560,6 +565,8 @@ bool CInstallationBackup::DeleteBackup()
     // The files are gone: the entry goes too, whatever is left of the folder.
     if (!QDir().rmdir(folder))
         ShowMessageBox(QStringLiteral("Error deleting backup folder."));
+    // An entry the settings refuse to empty is told by them, and names a
+    // log that is gone: it lists nothing and is taken as free.
     if (m_nNumber >= 1 && m_nNumber <= kMaxBackups)
         Profile::WriteString(kBackupsSection, ProfileKey(m_nNumber), QString());
     else

@@ -441,6 +441,49 @@ TEST_F(Backup, FailedOverwriteKeepsTheOldBackupRestorableAndListed)
     EXPECT_EQ(ReadFile(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards of North"));
 }
 
+// Once the settings could not be read, a backup cannot take them: it says
+// so, not that a file of its own could not be written, and leaves the set
+// of that name and the list as they were.
+TEST_F(Backup, BackupAfterAFailedReadOfTheSettingsSaysSoAndKeepsTheOldSet)
+{
+    ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
+    ASSERT_TRUE(RunBackup(QStringLiteral("A")));
+    const QString log = Store() + QStringLiteral("/A/A.wfb");
+    const QByteArray oldLog = ReadFile(log);
+    const QString profile = m_env.ProfilePath();
+    for (const Unreadable kind : kUnreadableKinds) {
+        SCOPED_TRACE(Describe(kind));
+        Profile::SetLocation(profile);
+        ASSERT_TRUE(QFile::rename(profile, profile + QStringLiteral(".kept")));
+        ASSERT_TRUE(MakeUnreadable(profile, kind));
+        {
+            MessageBoxScript script;
+            EXPECT_TRUE(Profile::GetString(kBackups, CInstallationBackup::ProfileKey(1)).isEmpty());
+            ASSERT_EQ(script.Texts(), QStringList{QStringLiteral("Error reading the settings file %1.").arg(profile)});
+        }
+        ASSERT_TRUE(RemoveUnreadable(profile));
+        ASSERT_TRUE(QFile::rename(profile + QStringLiteral(".kept"), profile));
+        // Over the old set, asked twice, and as a new one.
+        const struct
+        {
+            const char* name;
+            std::initializer_list<int> answers;
+        } runs[] = {{"A", {IDYES, IDYES}}, {"B", {}}};
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.name);
+            EXPECT_FALSE(RunBackup(QString::fromLatin1(run.name), run.answers));
+            EXPECT_EQ(m_shown.last(),
+                      QStringLiteral("The program's settings could not be read, so they could not be backed up."));
+            EXPECT_FALSE(m_shown.join(QLatin1Char('\n')).contains(QStringLiteral("registry file")));
+        }
+        EXPECT_EQ(ReadFile(log), oldLog);
+        EXPECT_FALSE(QFileInfo::exists(Store() + QStringLiteral("/B/B.wfb")));
+        EXPECT_EQ(BackupEntry(1), log);
+        EXPECT_TRUE(BackupEntry(2).isEmpty());
+        QDir(Store() + QStringLiteral("/B")).removeRecursively();
+    }
+}
+
 TEST_F(Backup, OverwriteReplacesTheSetAndKeepsOtherFilesOfTheFolder)
 {
     ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
