@@ -704,6 +704,8 @@ void CMainFrame::SaveWindowPlacement() const
         p.showCommand = WindowPlacement::kShowMaximized;
     else
         p.showCommand = WindowPlacement::kShowNormal;
+    // Nothing is left to do at close with a placement the settings refuse:
+    // their own box tells it, and the next start takes the default.
     Profile::WriteString(kSettingsSection, kWindowPosKey, p.Format());
 }
 

@@ -485,7 +485,9 @@ bool CWFApp::OpenStartupFile(const QString& file, bool mostRecent)
                                 QStringLiteral("The Convert Wizard is found with the Wardenfold programs in the "
                                                "applications menu.")),
                        MbButtons::Ok, MbIcon::Exclamation);
-        // Only the recent list's own entry is refused from it.
+        // Only the recent list's own entry is refused from it. Should the
+        // settings refuse that, they say so, and the program closes all the
+        // same: the next start refuses the file again.
         if (mostRecent) {
             ClearRecentFileList();
             m_recentFiles.clear();

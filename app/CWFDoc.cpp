@@ -153,7 +153,9 @@ void CWFDoc::AbandonOpening(const QString& previousPath, const ReadFailureWatch&
         app->OnOpenFailed(folder, failedPath, previousPath);
     } else {
         MessageBoxFormat(QString::fromLatin1(kUnableToOpenCloseText), folder);
-        // A file that could not be read this time may be read the next.
+        // A file that could not be read this time may be read the next. A
+        // list the settings refuse to clear is told by them, and the program
+        // closes all the same: the next start meets the file again.
         if (app && reads.FirstFailedFile().isEmpty())
             app->ClearRecentFileList();
     }

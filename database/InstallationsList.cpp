@@ -50,7 +50,7 @@ std::vector<InstallationsList::Row> InstallationsList::Fill(bool cleanUp) const
         if (installation.Load())
             rows.push_back({installation.GetName(), slot, QString()});
         else if (cleanUp && !installation.GetPath().isEmpty() && !QFileInfo::exists(installation.GetPath()))
-            installation.Forget();
+            installation.Forget(); // a refusal is told by the settings; the row is left out all the same
     }
     return rows;
 }
