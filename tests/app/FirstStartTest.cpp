@@ -186,3 +186,36 @@ TEST_F(BrandNewUser, FirstWriteOfTheSettingsThatFailsIsToldAndTheNextRunListsThe
     EXPECT_EQ(Setting(file, "Recent File List/File1"), Demo());
     EXPECT_EQ(Setting(file, "Setup/First launch of Wardix"), "0");
 }
+
+// After the first run, a scheduled backup meets one failed open or read of
+// the settings, wherever in the run it falls: a failure told is a failed
+// run, none blames a file of the backup's own, and the settings stay as
+// they were. A read past the bytes already read fails nothing.
+TEST_F(BrandNewUser, BackupThatCannotReadTheSettingsFailsAndLeavesThemAsTheyWere)
+{
+    // The second run settles the window's placement the first one left.
+    for (int run : {1, 2})
+        ASSERT_EQ(Run("\\B"), kExitPassed) << run << LastRunLog().toStdString();
+    const QString file = Path("home/.config/Quorin/Wardix.ini");
+    const std::optional<QByteArray> before = ReadWholeFile(file);
+    ASSERT_TRUE(before && !before->isEmpty());
+    const QString told = "Error reading the settings file " + file + ".";
+    for (const char* kind : {"open", "read"}) {
+        for (int at = 1; at < 100; ++at) {
+            SCOPED_TRACE(::testing::Message() << kind << " " << at);
+            QFile::remove(Path("fault"));
+            const int code = Run("\\B", FaultAt(Path("home"), "Wardix.ini", kind, QByteArray::number(at).constData()));
+            if (!QFileInfo::exists(Path("fault")))
+                break;
+            const QString log = LastRunLog();
+            EXPECT_FALSE(log.contains("registry file")) << log.toStdString();
+            EXPECT_EQ(ReadWholeFile(file), before);
+            if (log.contains(told)) {
+                EXPECT_NE(code, kExitPassed) << log.toStdString();
+                EXPECT_TRUE(log.contains("Auto-backup failed.")) << log.toStdString();
+            } else {
+                EXPECT_EQ(code, kExitPassed) << log.toStdString();
+            }
+        }
+    }
+}
