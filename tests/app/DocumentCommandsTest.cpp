@@ -400,6 +400,35 @@ TEST_F(DocumentCommands, BackupDialogOkWritesTheSetAndSaysSo)
     EXPECT_TRUE(doc.m_bInstallationOpen);
 }
 
+// A read of the settings failed earlier in the session: the window's backup
+// says the settings could not be taken, not that a file of its own could
+// not be written, then that it failed, and writes no set.
+TEST_F(DocumentCommands, BackupDialogAfterAFailedReadOfTheSettingsSaysSoAndWritesNoSet)
+{
+    OpenRegistered("Alpha");
+    const QString profile = m_env.ProfilePath();
+    MessageBoxScript boxes;
+    ASSERT_TRUE(QFile::rename(profile, profile + ".kept"));
+    ASSERT_TRUE(MakeUnreadable(profile, Unreadable::FailingRead));
+    Profile::GetString("Setup", "Printer Font");
+    ASSERT_TRUE(RemoveUnreadable(profile));
+    ASSERT_TRUE(QFile::rename(profile + ".kept", profile));
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            QMetaObject::invokeMethod(dialog, "accept");
+            // A backup that failed keeps the dialog open.
+            QMetaObject::invokeMethod(dialog, "reject");
+        }
+    });
+    doc.OnFileBackup();
+    EXPECT_EQ(boxes.Texts(), QStringList({"Error reading the settings file " + profile + ".",
+                                          "The program's settings could not be read, so they could not be backed up.",
+                                          "Error creating the backup."}));
+    EXPECT_FALSE(QFileInfo::exists(BackupsFolder() + "/" + TodaysBackup() + "/" + TodaysBackup() + ".wfb"));
+    EXPECT_TRUE(Profile::GetString("Backups", CInstallationBackup::ProfileKey(1)).isEmpty());
+    EXPECT_TRUE(doc.m_bInstallationOpen);
+}
+
 // Tools > Restore: the installation opens again with the backup's
 // databases, every controller marked to be sent its whole memory and data to
 // program set, and the closing message says so.
