@@ -371,6 +371,34 @@ TEST_F(Backup, DeletingShowsItsProgressAndReportsAFolderThatStays)
     EXPECT_TRUE(BackupEntry(2).isEmpty());
 }
 
+// A delete whose entry the settings refuse to empty, after a failed read,
+// is told once by them and deletes the backup all the same: the entry left
+// names a log that is gone, so it lists nothing and the next backup takes it.
+TEST_F(Backup, DeleteWhoseEntryTheSettingsRefuseIsToldOnceAndFreesTheEntry)
+{
+    ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
+    ASSERT_TRUE(RunBackup(QStringLiteral("A")));
+    const QString profile = m_env.ProfilePath();
+    MessageBoxScript script;
+    ASSERT_TRUE(QFile::rename(profile, profile + QStringLiteral(".kept")));
+    ASSERT_TRUE(MakeUnreadable(profile, Unreadable::FailingRead));
+    EXPECT_TRUE(BackupEntry(1).isEmpty());
+    ASSERT_TRUE(RemoveUnreadable(profile));
+    ASSERT_TRUE(QFile::rename(profile + QStringLiteral(".kept"), profile));
+    const InstallationsList list(InstallationsList::kBackupsMode);
+    EXPECT_TRUE(list.Delete(1));
+    EXPECT_EQ(script.Texts(), QStringList({QStringLiteral("Error reading the settings file %1.").arg(profile),
+                                           QStringLiteral("Error writing to the settings file %1.").arg(profile)}));
+    EXPECT_FALSE(QFileInfo::exists(Store() + QStringLiteral("/A")));
+    EXPECT_TRUE(list.Fill(false).empty());
+
+    Profile::SetLocation(profile); // the next session
+    EXPECT_EQ(BackupEntry(1), Store() + QStringLiteral("/A/A.wfb"));
+    EXPECT_TRUE(list.Fill(false).empty());
+    ASSERT_TRUE(RunBackup(QStringLiteral("B")));
+    EXPECT_EQ(BackupEntry(1), Store() + QStringLiteral("/B/B.wfb"));
+}
+
 TEST_F(Backup, ScheduledRunAsksNothingAndNamesTheBackupByDate)
 {
     ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
