@@ -705,7 +705,7 @@ void CMainFrame::SaveWindowPlacement() const
     else
         p.showCommand = WindowPlacement::kShowNormal;
     // Nothing is left to do at close with a placement the settings refuse:
-    // their own box tells it, and the next start takes the default.
+    // their own box tells it, and the next start takes the one they hold.
     Profile::WriteString(kSettingsSection, kWindowPosKey, p.Format());
 }
 
