@@ -200,10 +200,8 @@ void CWFDoc::OpenInstallation(bool open)
         // every network's time sends its own, which settles what is owed.
         // The time stays owed in the file; a run that could not read it
         // has not sent it.
-        if (CurrentTaskMode() != TaskMode::SetTime && !m_pendingTimeSetting.QueueOwed(m_netQueue, m_strPathName)) {
+        if (CurrentTaskMode() != TaskMode::SetTime && !m_pendingTimeSetting.QueueOwed(m_netQueue, m_strPathName))
             ReportUnreadableFile(m_strPathName);
-            NoteTaskFailure();
-        }
         ResyncPendingCount();
         return;
     }

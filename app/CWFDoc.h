@@ -83,7 +83,8 @@ public:
     // Integrity checks run before the databases open.
     bool CheckInstallationCompatibility();
     // A file of the installation that is there but cannot be read: an
-    // installation that cannot be accessed, not a damaged or older one.
+    // installation that cannot be accessed, not a damaged or older one. A
+    // scheduled run that meets one fails for it.
     static void ReportUnreadableFile(const QString& path);
     bool CheckNetCommandsDatabase();
     bool CheckFloorNamesDatabase();

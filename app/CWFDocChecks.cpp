@@ -176,7 +176,11 @@ void CopyNetworkRows(const QString& oldPath, const QString& newPath)
 
 void CWFDoc::ReportUnreadableFile(const QString& path)
 {
-    MessageBoxFormat(QString::fromLatin1(kCannotAccessInstallationText), path);
+    const QString text = FormatOneArgument(QString::fromLatin1(kCannotAccessInstallationText), path);
+    ShowMessageBox(text);
+    // Whatever step met it, a run that could not read its installation has
+    // not done what it was asked, even where the step could go on.
+    NoteTaskFailure({}, text);
 }
 
 bool CWFDoc::CheckInstallationCompatibility()

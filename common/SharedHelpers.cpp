@@ -63,13 +63,18 @@ void ClearPendingNodeRequest()
     g_pendingNodeRequest = PendingNodeRequest{};
 }
 
-int MessageBoxFormat(const QString& format, const QString& argument)
+QString FormatOneArgument(const QString& format, const QString& argument)
 {
     QString text = format;
     const qsizetype at = text.indexOf(QLatin1String("%s"));
     if (at >= 0)
         text.replace(at, 2, argument);
-    return ShowMessageBox(text);
+    return text;
+}
+
+int MessageBoxFormat(const QString& format, const QString& argument)
+{
+    return ShowMessageBox(FormatOneArgument(format, argument));
 }
 
 void ShowLastError()

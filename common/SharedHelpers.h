@@ -32,8 +32,9 @@ inline constexpr std::uint32_t kServeOneNode = 1;
 extern PendingNodeRequest g_pendingNodeRequest;
 void ClearPendingNodeRequest();
 
-// Shows format with its one "%s" replaced by argument (OK button, no icon).
-// The argument is never read as a format.
+// Format with its one "%s" replaced by argument, which is never read as a format.
+QString FormatOneArgument(const QString& format, const QString& argument);
+// Shows FormatOneArgument's text (OK button, no icon).
 int MessageBoxFormat(const QString& format, const QString& argument);
 
 // Shows the system's text for the last error (errno) titled "Error".

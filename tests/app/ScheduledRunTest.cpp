@@ -1142,6 +1142,55 @@ TEST_F(ScheduledRun, FailedReadOfTheSettingsFailsTheRunAndLosesNothing)
     ExpectACleanRunPasses();
 }
 
+// Each open and each read of the installation file in an update, a time set
+// and a backup: as the run opens the installation, as it programs, settles
+// the time or backs up, as the backup opens the installation again, and as
+// the run closes it (saved, opened again, closed). One that fails ends the
+// run failed and told; only the read that finds the end of a file already
+// read whole is no failed read. The recent list keeps the installation, and
+// the next run passes.
+TEST_F(ScheduledRun, FailedReadOfTheInstallationFileAtAnyStepFailsTheRun)
+{
+    const QString installation = QFileInfo(m_path).fileName();
+    // What met the fault tells it: the opening or a read of the settings, a
+    // write that reads the file first, or the backup's copy of it.
+    const QStringList told = {"Wardenfold cannot locate " + m_path + " or there is a problem accessing it.",
+                              "Error writing installation settings to file: " + m_path,
+                              "Error copying files for the installation at " + QFileInfo(m_path).absolutePath() + "."};
+    const auto toldIn = [&](const QString& log) {
+        return std::any_of(told.begin(), told.end(), [&](const QString& text) { return log.contains(text); });
+    };
+    for (const char* run : {"\\A", "\\T", "\\B"}) {
+        for (const char* kind : {"open", "read"}) {
+            // The calls of a run that starts as each faulted one does: after a run that passed.
+            ASSERT_EQ(RunProgram(run), kExitPassed) << LastTaskLog().toStdString();
+            QProcessEnvironment counted = FaultAt(installation, kind, "0");
+            counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
+            ASSERT_EQ(RunProgram(run, counted), kExitPassed) << LastTaskLog().toStdString();
+            const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
+            ASSERT_GE(calls, 7) << run << " " << kind;
+            for (int at = 1; at <= calls; ++at) {
+                SCOPED_TRACE(::testing::Message() << run << " " << kind << " " << at << " of " << calls);
+                const int exit = RunProgram(run, FaultAt(installation, kind, QByteArray::number(at).constData()));
+                const QString log = LastTaskLog();
+                // A small file is read in two calls: its bytes, then its end.
+                const bool endOfFile = qstrcmp(kind, "read") == 0 && at % 2 == 0;
+                if (endOfFile) {
+                    EXPECT_EQ(exit, kExitPassed) << log.toStdString();
+                    EXPECT_FALSE(toldIn(log)) << log.toStdString();
+                } else {
+                    EXPECT_NE(exit, kExitPassed) << log.toStdString();
+                    EXPECT_TRUE(toldIn(log)) << log.toStdString();
+                    EXPECT_FALSE(log.contains(" passed.") || log.contains("Net A time set.")) << log.toStdString();
+                }
+                EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
+                if (exit != kExitPassed)
+                    EXPECT_EQ(RunProgram(run), kExitPassed) << "the next run: " << LastTaskLog().toStdString();
+            }
+        }
+    }
+}
+
 // The settings are parsed where they were read: with the temporary folder a
 // file, missing or full, a run still opens the installation they name, or
 // the one it is given, and talks to the panels on the port they name.
