@@ -376,8 +376,13 @@ bool CWFDoc::ExchangeGlobalSettings(bool load, bool ask)
         return false;
     try {
         if (load) {
-            if (!m_globalMemory.LoadGlobalSettingsOrShowWhy(BuildPath(kVestrels, QString())))
+            if (const QString why = m_globalMemory.LoadGlobalSettingsOrShowWhy(BuildPath(kVestrels, QString()));
+                !why.isEmpty()) {
+                // Also the opening inside a save, as a run ends or after its
+                // backup, which nothing else fails.
+                NoteTaskFailure({}, why);
                 return false;
+            }
             m_globalMemory.File().close();
             // The image in memory is whole; only the file stays short.
             if (NetworkPasswords::ConsumeShortFileFlag() && !m_globalMemory.SaveFile()) {

@@ -37,7 +37,8 @@ QString NetworkLines(const std::array<int, kTaskNetworkCount>& results, const Ne
             text += QString::fromLatin1(passed).arg(letter);
         } else if (results[net] == kTaskNetPassed || results[net] == kTaskNetFailed) {
             const QString reason = results[net] == kTaskNetPassed
-                                       ? (runReason.isEmpty() ? QString::fromLatin1(kRunFailedReason) : runReason)
+                                       ? (runReason.isEmpty() ? QString::fromLatin1(kRunFailedReason)
+                                                              : TaskLogMessageBoxes::AsLogLine(runReason))
                                        : TaskLogMessageBoxes::AsLogLine(reasons[static_cast<std::size_t>(net)]);
             if (!reason.isEmpty())
                 text += QLatin1Char('\n') + reason;

@@ -185,17 +185,16 @@ bool CVLGlobalMemory::LoadGlobalSettings(const QString& controllerFolder)
     return LoadFile(QDir(controllerFolder).filePath(QString::fromLatin1(kGlobalSettingsFile)), 0, 0, {});
 }
 
-bool CVLGlobalMemory::LoadGlobalSettingsOrShowWhy(const QString& controllerFolder)
+QString CVLGlobalMemory::LoadGlobalSettingsOrShowWhy(const QString& controllerFolder)
 {
     if (LoadGlobalSettings(controllerFolder))
-        return true;
+        return {};
     const QString path = QDir(controllerFolder).filePath(QString::fromLatin1(kGlobalSettingsFile));
-    if (QFileInfo::exists(path))
-        ShowMessageBox(QString::fromLatin1(kGlobalSettingsReadErrorText).arg(path), MbButtons::Ok, MbIcon::Exclamation);
-    else
-        ShowMessageBox(QStringLiteral("Cannot locate %1\n\n%2").arg(path, QStringLiteral("Exit Wardix and check your installation.")),
-                       MbButtons::Ok, MbIcon::Exclamation);
-    return false;
+    const QString why = QFileInfo::exists(path)
+                            ? QString::fromLatin1(kGlobalSettingsReadErrorText).arg(path)
+                            : QStringLiteral("Cannot locate %1\n\n%2").arg(path, QStringLiteral("Exit Wardix and check your installation."));
+    ShowMessageBox(why, MbButtons::Ok, MbIcon::Exclamation);
+    return why;
 }
 
 bool CVLGlobalMemory::CompareCardholderSets() const

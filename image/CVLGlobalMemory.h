@@ -34,8 +34,8 @@ public:
 
     bool LoadGlobalSettings(const QString& controllerFolder);
     // The same, telling the operator why it failed: the file is not there,
-    // or it is and cannot be read.
-    bool LoadGlobalSettingsOrShowWhy(const QString& controllerFolder);
+    // or it is and cannot be read. What it told; empty when it loaded.
+    QString LoadGlobalSettingsOrShowWhy(const QString& controllerFolder);
 
     // 1 when changes are to be saved. With ask, each changed group is asked
     // about once; No puts that group back as it was loaded or saved.

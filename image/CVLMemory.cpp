@@ -256,7 +256,7 @@ bool CVLMemory::MergeGlobalSettings(const QString& controllerFolder)
         WholeTable(kTransitionOrder),
     };
     CVLGlobalMemory global;
-    if (!global.LoadGlobalSettingsOrShowWhy(controllerFolder))
+    if (!global.LoadGlobalSettingsOrShowWhy(controllerFolder).isEmpty())
         return false;
     for (const ImageSpan& span : kSharedSettings)
         CopySpan(m_VLMemory, global.Image(), span);

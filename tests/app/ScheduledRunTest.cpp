@@ -983,8 +983,8 @@ TEST_F(ScheduledRun, FailedReadOfTheQueueOrTheSharedSettingsAtOpeningKeepsTheRec
 // Each open and each read of the settings every controller shares in an
 // update: at the opening, as the time-zone order is rebuilt, at each
 // controller's merge and as the run closes the installation. One that fails
-// is told as a file that cannot be read, never as a missing one, and the
-// recent list keeps the installation.
+// is told as a file that cannot be read, never as a missing one, and fails
+// the run; the recent list keeps the installation.
 TEST_F(ScheduledRun, FailedReadOfTheSharedSettingsAtAnyStepIsToldAsUnreadable)
 {
     const QString settings = QFileInfo(m_path).absolutePath() + "/Vestrels/GlobalSettings.dat";
@@ -1012,11 +1012,11 @@ TEST_F(ScheduledRun, FailedReadOfTheSharedSettingsAtAnyStepIsToldAsUnreadable)
             everythingToSend();
             const int exit = RunProgram("\\A", FaultAt(settings, kind, QByteArray::number(at).constData()));
             const QString log = LastRunLog();
-            // The end of a file read whole is no failed read.
-            if (exit != kExitPassed) {
-                EXPECT_TRUE(log.contains("\r\nError reading the settings file " + settings + ".\r\n"))
-                    << log.toStdString();
-            }
+            // The end of a file read whole is no failed read; any other
+            // fails the run, also the one as the run closes the installation.
+            EXPECT_EQ(log.contains("\r\nError reading the settings file " + settings + ".\r\n"), exit != kExitPassed)
+                << log.toStdString();
+            EXPECT_EQ(log.contains("Net A passed."), exit == kExitPassed) << log.toStdString();
             EXPECT_FALSE(log.contains("Cannot locate")) << log.toStdString();
             EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
         }
