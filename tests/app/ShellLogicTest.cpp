@@ -160,6 +160,12 @@ TEST(TaskSchedulerLog, StartResultAndEndLines)
                                             "The damaged FloorNames.mdb was replaced by an empty table."),
               "\nThe damaged FloorNames.mdb was replaced by an empty table.\nNet A failed."
               "\nNode C2 is suspended. 3 commands are still queued.\nNet C failed.");
+    // A reason of several paragraphs, as a message shows it, is one line as a network's is.
+    EXPECT_EQ(TaskSchedulerLog::ResultLines(TaskMode::Update, nets, 0, {}, true, {},
+                                            "Cannot locate /site/Vestrels/GlobalSettings.dat\n\n"
+                                            "Exit Wardix and check your installation."),
+              "\nCannot locate /site/Vestrels/GlobalSettings.dat. Exit Wardix and check your installation."
+              "\nNet A failed.\nNet C failed.");
 }
 
 TEST(TaskSchedulerLog, MessageTextsBecomeOneLineWithTheirSentencesApart)
