@@ -662,8 +662,9 @@ TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOn
         const QStringList times = held();
         const bool restored = times == QStringList({"backup", "backup", "backup"});
         EXPECT_TRUE(restored || times == QStringList({"since", "since", "since"})) << times.join(' ').toStdString();
-        if (restored)
+        if (restored) {
             EXPECT_TRUE(marked());
+        }
         if (stopped) {
             EXPECT_TRUE(TaskLogMessages().join('\n').contains("A restore of the installation at " + SiteFolder()))
                 << TaskLogMessages().join('\n').toStdString();

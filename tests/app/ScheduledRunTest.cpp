@@ -59,6 +59,23 @@ const char* const kLinkTimeScale = "0.02";
 class ScheduledRun : public ProgrammingRun
 {
 protected:
+    // The site backed up as the backup set "B", unattended as a scheduled
+    // backup makes it, and that set restored.
+    void MakeBackupB()
+    {
+        CInstallationBackup backup;
+        backup.SetUnattended(true);
+        backup.SetPaths(m_env.Path("Backups"), QStringLiteral("B"));
+        ASSERT_TRUE(backup.RunBackup());
+    }
+    QString BackupBLog() { return m_env.Path("Backups") + QStringLiteral("/B/B.wfb"); }
+    void RestoreBackupB()
+    {
+        CInstallationBackup restore;
+        restore.SetLogPath(BackupBLog());
+        ASSERT_TRUE(restore.Restore(false));
+    }
+
     void SetUp() override
     {
         ProgrammingRun::SetUp();
@@ -547,8 +564,9 @@ TEST_F(ScheduledRun, OwedTimeTheInstallationFileCannotSettleFailsTheRunAndGoesAg
             sentBefore = timeSettings();
             const int exitCode = RunProgram(run, FaultAt(installation, "open", QByteArray::number(at).constData()));
             met = LastTaskLog().contains(unrecorded);
-            if (met)
+            if (met) {
                 EXPECT_EQ(exitCode, kExitTaskFailed);
+            }
         }
         ASSERT_TRUE(met) << "no open of the installation file settles the time";
         const QString log = LastTaskLog();
@@ -790,7 +808,6 @@ TEST_F(ScheduledRun, WholeReloadThatCouldNotReadAPanelFileIsCompletedByTheNextRu
         {"restore", Entrance::Restore, "BlockCards.dat", 4, "read"},
     };
     const QString bindings = m_env.ProgramFolderPath() + "/HTML/Bindings.log";
-    const QString backups = m_env.Path("Backups");
     ASSERT_EQ(RunProgram("\\A"), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", " + c.file + ": " + c.kind);
@@ -808,13 +825,8 @@ TEST_F(ScheduledRun, WholeReloadThatCouldNotReadAPanelFileIsCompletedByTheNextRu
             m_doc.OnCloseDocument();
             break;
         case Entrance::Restore: {
-            CInstallationBackup backup;
-            backup.SetUnattended(true);
-            backup.SetPaths(backups, QStringLiteral("B"));
-            ASSERT_TRUE(backup.RunBackup());
-            CInstallationBackup restore;
-            restore.SetLogPath(backups + QStringLiteral("/B/B.wfb"));
-            ASSERT_TRUE(restore.Restore(false));
+            MakeBackupB();
+            RestoreBackupB();
             break;
         }
         }
@@ -1184,8 +1196,9 @@ TEST_F(ScheduledRun, FailedReadOfTheInstallationFileAtAnyStepFailsTheRun)
                     EXPECT_FALSE(log.contains(" passed.") || log.contains("Net A time set.")) << log.toStdString();
                 }
                 EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
-                if (exit != kExitPassed)
+                if (exit != kExitPassed) {
                     EXPECT_EQ(RunProgram(run), kExitPassed) << "the next run: " << LastTaskLog().toStdString();
+                }
             }
         }
     }
@@ -1588,19 +1601,13 @@ TEST_F(SeveralNetworksRun, OwedTimeIsSettledNetworkByNetwork)
 TEST_F(SeveralNetworksRun, RunAfterARestoreMakesEveryPanelEqualTheRestoredDatabase)
 {
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
-    const QString backups = m_env.Path("Backups");
     for (const bool activeInBackup : {true, false}) {
         SCOPED_TRACE(activeInBackup ? "active again" : "suspended");
         SetFirstCardholderActiveAndProgram(activeInBackup);
-        CInstallationBackup backup;
-        backup.SetUnattended(true);
-        backup.SetPaths(backups, QStringLiteral("B"));
-        ASSERT_TRUE(backup.RunBackup());
+        MakeBackupB();
         SetFirstCardholderActiveAndProgram(!activeInBackup);
 
-        CInstallationBackup restore;
-        restore.SetLogPath(backups + QStringLiteral("/B/B.wfb"));
-        ASSERT_TRUE(restore.Restore(false));
+        RestoreBackupB();
         ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
         EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.\r\nNet B passed.")) << LastRunLog().toStdString();
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
@@ -1619,14 +1626,8 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreMakesEveryPanelEqualTheRestoredDataba
 TEST_F(SeveralNetworksRun, NetworkGivenUpAfterARestoreThatComesBackBlankIsSentItsWholeMemoryOnce)
 {
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
-    const QString backups = m_env.Path("Backups");
-    CInstallationBackup backup;
-    backup.SetUnattended(true);
-    backup.SetPaths(backups, QStringLiteral("B"));
-    ASSERT_TRUE(backup.RunBackup());
-    CInstallationBackup restore;
-    restore.SetLogPath(backups + QStringLiteral("/B/B.wfb"));
-    ASSERT_TRUE(restore.Restore(false));
+    MakeBackupB();
+    RestoreBackupB();
 
     lineB.SetDead(true);
     ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
@@ -1667,19 +1668,14 @@ TEST_F(SeveralNetworksRun, NetworkGivenUpAfterARestoreThatComesBackBlankIsSentIt
 TEST_F(SeveralNetworksRun, TimeOwedBeforeARestoreReachesItsNetworkAfterIt)
 {
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
-    CInstallationBackup backup;
-    backup.SetUnattended(true);
-    backup.SetPaths(m_env.Path("Backups"), QStringLiteral("B"));
-    ASSERT_TRUE(backup.RunBackup());
+    MakeBackupB();
     ASSERT_TRUE(PendingTimeSetting::Owe(m_path, {1, 2}));
     lineB.SetDead(true);
     ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
     lineB.SetDead(false);
     ASSERT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{2});
 
-    CInstallationBackup restore;
-    restore.SetLogPath(backup.GetLogPath());
-    ASSERT_TRUE(restore.Restore(false));
+    RestoreBackupB();
     EXPECT_EQ(PendingTimeSetting::OwedNetworks(m_path), std::vector<int>{2});
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
     EXPECT_EQ(TimeSettingsTo(1), 1);
@@ -1701,10 +1697,7 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreKilledOrFailingAtAnyStepMakesEveryPan
         SetFirstCardholderActiveAndProgram(active);
     };
     setCardholder(true);
-    CInstallationBackup backup;
-    backup.SetUnattended(true);
-    backup.SetPaths(m_env.Path("Backups"), QStringLiteral("B"));
-    ASSERT_TRUE(backup.RunBackup());
+    MakeBackupB();
     setCardholder(false);
 
     // The site, the profile and the panels as the restore finds them.
@@ -1754,7 +1747,7 @@ TEST_F(SeveralNetworksRun, RunAfterARestoreKilledOrFailingAtAnyStepMakesEveryPan
         }
         QProcess child;
         child.setProcessEnvironment(environment);
-        child.start(FAULT_WALK_CHILD, {"restore", backup.GetLogPath()});
+        child.start(FAULT_WALK_CHILD, {"restore", BackupBLog()});
         const bool ended = child.waitForStarted() && child.waitForFinished(kRunBoundMs);
         return ended && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     };

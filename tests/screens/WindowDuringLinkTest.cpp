@@ -842,8 +842,9 @@ TEST_F(WindowWithTwoNetworks, TimeOwedToAnAnsweringNetworkReachesItOnceAfterAsWo
         ExpectPanelBanksEqualTheFiles(*tour.Document(), line, {2});
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
         ASSERT_EQ(TimeSentNotices().size(), whileRunning ? 1 : 0);
-        if (whileRunning)
+        if (whileRunning) {
             EXPECT_EQ(TimeSentNotices()[0]->Lines().size(), 2) << TimeSentNotices()[0]->Lines().join('|').toStdString();
+        }
         Form()->Disconnect();
     }
 }
