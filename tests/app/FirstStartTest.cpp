@@ -1,6 +1,7 @@
 #include "app/TaskExitStatus.h"
 #include "platform/Archive.h"
 #include "platform/SettingsIni.h"
+#include "tests/support/BoundedRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,19 +59,7 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("WARDIX_CONTROL_REGISTRY", Path("ControlRegistry.conf"));
         environment.insert(extra);
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(WARDIX_PROGRAM, {parameter});
-        const bool ended = program.waitForStarted() && program.waitForFinished(kRunBoundMs);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished();
-        }
-        if (!ended || program.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "the run did not end by itself: " << program.readAllStandardError().toStdString();
-            return -1;
-        }
-        return program.exitCode();
+        return RunBounded(WARDIX_PROGRAM, {parameter}, environment, kRunBoundMs);
     }
 
     // What the last run wrote into the task log.

@@ -25,6 +25,7 @@
 #include "tests/fixtures/PanelLine.h"
 #include "tests/fixtures/SimulatedNetwork.h"
 #include "tests/linkforms/EventCollectionFixture.h"
+#include "tests/support/BoundedRun.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ScopedTimeZone.h"
@@ -115,18 +116,7 @@ protected:
             environment.insert(xdg, m_env.Path("xdg"));
         QDir().mkpath(m_env.Path("xdg"));
         QFile::setPermissions(m_env.Path("xdg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(WARDIX_PROGRAM, {parameter});
-        const bool ended = program.waitForStarted() && program.waitForFinished(kRunBoundMs);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished();
-        }
-        const bool exited = ended && program.exitStatus() == QProcess::NormalExit;
-        if (!exited)
-            ADD_FAILURE() << "the run did not end by itself: " << program.readAllStandardError().toStdString();
-        return exited ? program.exitCode() : -1;
+        return RunBounded(WARDIX_PROGRAM, {parameter}, environment, kRunBoundMs);
     }
 
     // The installation as a task names it: below the Installations folder,
