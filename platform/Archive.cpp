@@ -126,17 +126,15 @@ bool ArchiveReader::ReadString(QString& text)
     return true;
 }
 
-namespace {
-// An open that failed on a file that is there is a failed read; a missing file is none.
 bool OpenForReading(QFile& file)
 {
     if (file.open(QIODevice::ReadOnly))
         return true;
+    // A missing file is no failed read.
     if (QFileInfo::exists(file.fileName()))
         ReadFailureWatch::NoteFailedRead(file.fileName());
     return false;
 }
-} // namespace
 
 std::optional<QByteArray> ReadWholeFile(const QString& path)
 {

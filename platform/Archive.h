@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+class QFile;
+
 // Byte layout of the MFC archive: little-endian integers; a string is its
 // length (one byte below 255, else 0xFF and 16 bits below 0xFFFE, else 0xFF,
 // 0xFFFF and 32 bits) followed by its bytes, one per character (Latin-1).
@@ -59,3 +61,5 @@ std::optional<QByteArray> ReadWholeFile(const QString& path);
 std::optional<QByteArray> ReadWholeFileOrEmpty(const QString& path);
 // Whether the file opens for reading; one that is there and does not is noted.
 bool OpensForReading(const QString& path);
+// Opens file for reading, noted the same way.
+bool OpenForReading(QFile& file);

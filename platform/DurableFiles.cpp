@@ -1,5 +1,8 @@
 #include "platform/DurableFiles.h"
 
+#include "platform/Archive.h"
+#include "platform/ReadFailureWatch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,16 +180,24 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes)
 bool CopyWholeFile(const QString& from, const QString& to)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!OpenForReading(source))
         return false;
     constexpr qint64 kPiece = 1 << 20;
     return ReplaceWith(to, [&](int fd) {
-        while (!source.atEnd()) {
+        // Read to its end, not to the size it gives: some files give none.
+        // A short piece is the end, or a failed read.
+        for (;;) {
             const QByteArray piece = source.read(kPiece);
-            if (piece.isEmpty() || !WriteAll(fd, piece))
+            if (!WriteAll(fd, piece))
                 return false;
+            if (piece.size() < kPiece)
+                break;
         }
-        return source.error() == QFileDevice::NoError;
+        if (source.error() != QFileDevice::NoError) {
+            ReadFailureWatch::NoteFailedRead(from);
+            return false;
+        }
+        return true;
     });
 }
 
@@ -200,7 +211,9 @@ bool MakeDurableFolder(const QString& folder)
             return false;
     }
     for (const QString& path : missing) {
-        if (::mkdir(QFile::encodeName(path).constData(), kFolderMode) != 0 && errno != EEXIST)
+        // Made meanwhile by another is as good; a file in its place is not.
+        if (::mkdir(QFile::encodeName(path).constData(), kFolderMode) != 0
+            && (errno != EEXIST || !QFileInfo(path).isDir()))
             return false;
         if (!DurableFiles::SyncFolderOf(path))
             return false;

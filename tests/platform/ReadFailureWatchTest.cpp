@@ -36,6 +36,10 @@ TEST_F(RecordsetTest, WatchTellsAFailedReadFromAMissingOrDamagedFile)
         {"a database that did not open", sqliteFails(SQLITE_CANTOPEN, FilePath()), FilePath()},
         {"a locked database", sqliteFails(SQLITE_BUSY, FilePath()), QString()},
         {"a file that is there", [&] { ReadWholeFile(unreadable); }, unreadable},
+        {"a missing file's copy", [&] { CopyWholeFile(missing, m_dir.filePath(QStringLiteral("Copy.dat"))); },
+         QString()},
+        {"the copy of a file that is there",
+         [&] { CopyWholeFile(unreadable, m_dir.filePath(QStringLiteral("Copy.dat"))); }, unreadable},
         {"a file that is there, then a database", [&] {
              ReadWholeFile(unreadable);
              sqliteFails(SQLITE_IOERR_READ, FilePath())();
