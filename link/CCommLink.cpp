@@ -295,8 +295,11 @@ int CCommLink::Connect()
         SetConnected(0);
         // Unattended, each failed connect counts towards giving the network
         // up; a visit for the owed time asks the operator nothing either.
+        // A failed visit is remembered by the visits alone: it must not
+        // bring the network's own attempts nearer their limit.
         if (mode != ILinkHost::RunMode::Interactive || m_visiting) {
-            ++NetConnectFailures[net - 1];
+            if (!m_visiting)
+                ++NetConnectFailures[net - 1];
             return 0;
         }
         const QString question = QString::fromLatin1(kConnectErrorText).arg(letter);

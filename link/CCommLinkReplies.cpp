@@ -125,8 +125,12 @@ void CCommLink::RunAfterReply()
         ServiceQueue();
         m_afterPriorityAccess = false;
     } else if (m_afterDisconnect) {
+        // Off line in the middle of a visit: the operator's network is the
+        // one to go on line with again, and no visit follows.
+        EndVisit();
         Disconnect();
         m_afterDisconnect = false;
+        emit owedTimeVisited();
     } else if (m_afterCloseApplication) {
         m_host.CloseMainWindow();
         m_afterCloseApplication = false;

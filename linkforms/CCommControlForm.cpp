@@ -201,10 +201,7 @@ void CCommControlForm::EnsureLink()
         if (!m_filling)
             m_network->setCurrentIndex(m_network->findData(net));
     });
-    connect(m_link.get(), &CCommLink::owedTimeVisited, this, [this] {
-        if (std::function<void()> told = std::exchange(m_owedTimeVisited, {}))
-            told();
-    });
+    connect(m_link.get(), &CCommLink::owedTimeVisited, this, &CCommControlForm::TellOwedTimeVisited);
 }
 
 void CCommControlForm::OnInitialUpdate()
@@ -300,6 +297,12 @@ void CCommControlForm::RequestStopAndClose()
         return;
     m_link->m_afterPoll = true;
     m_link->m_afterCloseApplication = true;
+}
+
+void CCommControlForm::TellOwedTimeVisited()
+{
+    if (std::function<void()> told = std::exchange(m_owedTimeVisited, {}))
+        told();
 }
 
 void CCommControlForm::WhenOwedTimeVisited(std::function<void()> told)
@@ -609,6 +612,8 @@ void CCommControlForm::OnOnOffLine()
             // chosen before it is the one to go on-line with again.
             m_link->EndVisit();
             Disconnect();
+            // No visit follows off line: a notice held for the visits is due.
+            TellOwedTimeVisited();
         } else if (ShowMessageBox(Text(kUpdatingText) + Text(kUpdatingQuestionText), MbButtons::YesNo,
                                   MbIcon::Question) == IDYES) {
             m_link->m_afterDisconnect = true;

@@ -186,4 +186,6 @@ private:
     QPointer<CDlgSetNetTime> m_setNetTime;
     QPointer<CEventPollDlg> m_eventPoll;
     std::function<void()> m_owedTimeVisited;
+    // Shows the notice held until the visits for the owed time are over.
+    void TellOwedTimeVisited();
 };
