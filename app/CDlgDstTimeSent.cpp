@@ -1,5 +1,7 @@
 #include "app/CDlgDstTimeSent.h"
 
+#include "database/NetworkLetter.h"
+
 namespace {
 QStringList NoticeLines(const std::vector<int>& stillOwed)
 {
@@ -7,7 +9,7 @@ QStringList NoticeLines(const std::vector<int>& stillOwed)
                       QStringLiteral("Updated date and time has been sent to the networks.")};
     QStringList letters;
     for (int net : stillOwed)
-        letters << QString(QChar('A' + net - 1));
+        letters << QString(NetworkLetter(net));
     if (letters.size() == 1)
         lines << QStringLiteral("Network %1 could not be reached: its time will be sent when it answers.").arg(letters[0]);
     else if (letters.size() > 1)

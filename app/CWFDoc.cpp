@@ -207,6 +207,9 @@ void CWFDoc::OpenInstallation(bool open)
     }
     CloseInstallationData();
     WriteInstallationFile(true);
+    // Closed, the members describe the file no longer: a reopen that does
+    // not read it again (a stopped restore it could not finish) writes nothing.
+    m_installationFileRead = false;
 }
 
 bool CWFDoc::FinishInterruptedRestore()

@@ -548,6 +548,7 @@ bool CInstallationBackup::Restore(bool skipRegistry)
     if (!NoteImportedFolders(listedBefore)) {
         ShowMessageBox(QStringLiteral("Error writing the list of imported installation folders: %1")
                            .arg(ImportedFoldersPath()));
+        ShowRestoredBefore(restored, QStringLiteral("The list of imported installation folders was not written."));
         return false;
     }
     return true;
