@@ -6,6 +6,7 @@
 #include "app/COpenInstallationDlg.h"
 #include "app/CModemLinesDlg.h"
 #include "app/CStartupDlg.h"
+#include "app/TaskPlatform.h"
 #include "app/TaskState.h"
 #include "cardholders/CardholderViews.h"
 #include "common/CommandIds.h"
@@ -141,6 +142,7 @@ void ApplyLinkTimeScale()
 
 int main(int argc, char** argv)
 {
+    ChooseTaskPlatform(argc, argv);
     QApplication qtApp(argc, argv);
     ApplyLinkTimeScale();
     if (QString message; !EnsureScheduleBarRegistered(QCoreApplication::applicationDirPath(), &message))

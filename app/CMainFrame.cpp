@@ -709,12 +709,13 @@ void CMainFrame::SaveWindowPlacement() const
     Profile::WriteString(kSettingsSection, kWindowPosKey, p.Format());
 }
 
-void CMainFrame::ActivateFrame(int showCommand)
+void CMainFrame::ActivateFrame(int showCommand, bool seen)
 {
+    m_seen = seen;
     int command = showCommand;
     if (command == kShowDefault)
         command = isMinimized() ? WindowPlacement::kRestore : WindowPlacement::kShowNormal;
-    if (const auto placement = LoadWindowPlacement()) {
+    if (const auto placement = seen ? LoadWindowPlacement() : std::nullopt) {
         if (showCommand != kShowDefault && showCommand != WindowPlacement::kShowNormal)
             command = showCommand;
         else
@@ -785,7 +786,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     SendAppMessage(RightView(), Msg::WM_CLOSE);
     SendAppMessage(UpperLeftView(), Msg::WM_CLOSE);
     SendAppMessage(CommView(), Msg::WM_CLOSE);
-    SaveWindowPlacement();
+    if (m_seen)
+        SaveWindowPlacement();
     QApplication::restoreOverrideCursor();
     event->accept();
 }

@@ -68,8 +68,10 @@ public:
 
     std::optional<WindowPlacement> LoadWindowPlacement() const;
     void SaveWindowPlacement() const;
-    // kShowDefault or one of WindowPlacement's show commands.
-    void ActivateFrame(int showCommand = kShowDefault);
+    // kShowDefault or one of WindowPlacement's show commands. A window not
+    // seen (shown where no screen is, as a scheduled run without a display
+    // shows it) neither takes the stored placement nor writes one at close.
+    void ActivateFrame(int showCommand = kShowDefault, bool seen = true);
 
     void UpdateClock();
     // Each lock key's label shows while the lock is on.
@@ -131,6 +133,8 @@ private:
     bool m_created = false;
     bool m_closeConfirmed = false;
     bool m_panesSized = false;
+    // Shown where the operator sees it: its placement is the operator's to keep.
+    bool m_seen = false;
     int m_administrator = 1;
     int m_captionKind = PaneKind::NavigationHelp;
 };

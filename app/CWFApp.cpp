@@ -13,6 +13,7 @@
 #include "app/ShellHooks.h"
 #include "app/TaskExitStatus.h"
 #include "app/TaskLogMessageBoxes.h"
+#include "app/TaskPlatform.h"
 #include "app/TaskSchedulerLog.h"
 #include "app/TaskState.h"
 #include "app/ViewCommands.h"
@@ -367,7 +368,9 @@ bool CWFApp::InitInstance(const QStringList& arguments)
         return false;
 
     m_mainFrame->SetAdministrator(administrator ? 1 : 0);
-    m_mainFrame->ActivateFrame(request.minimised ? WindowPlacement::kShowMinimized : CMainFrame::kShowDefault);
+    // A scheduled run without a display shows its window to nobody.
+    m_mainFrame->ActivateFrame(request.minimised ? WindowPlacement::kShowMinimized : CMainFrame::kShowDefault,
+                               interactive || !IsScreenlessPlatform());
     ShowFirstView();
 
     if (Hooks().createLinkObjects)

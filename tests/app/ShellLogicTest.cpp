@@ -5,6 +5,7 @@
 #include "app/PercentProgress.h"
 #include "app/StatusClock.h"
 #include "app/TaskLogMessageBoxes.h"
+#include "app/TaskPlatform.h"
 #include "app/TaskSchedulerLog.h"
 #include "app/TextShortening.h"
 #include "app/WindowPlacement.h"
@@ -105,6 +106,37 @@ TEST(CommandLine, NamedInstallationStaysInsideTheInstallationsFolder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ResolveNamedInstallation(folder, QString::fromLatin1(c.name)), QString::fromLatin1(c.expected));
+    }
+}
+
+// Cron starts a run with no display: a scheduled run then needs no screen,
+// while every other start, and any run given a display or a platform, is
+// left to Qt.
+TEST(CommandLine, OnlyAScheduledRunWithNoDisplayTakesTheScreenlessPlatform)
+{
+    const struct
+    {
+        QStringList parameters;
+        QStringList environment; // name=value
+        bool screenless;
+    } cases[] = {
+        {{"\\A"}, {"PATH=/usr/bin", "HOME=/home/site"}, true},
+        {{"\\bm"}, {}, true},
+        {{"\\T"}, {"DISPLAY="}, true},
+        {{"Acme\\Acme.wfi"}, {}, true},
+        {{"\\A"}, {"DISPLAY=:0"}, false},
+        {{"\\B"}, {"WAYLAND_DISPLAY=wayland-0"}, false},
+        {{"\\T"}, {"QT_QPA_PLATFORM=xcb"}, false},
+        {{}, {}, false},
+        {{"--open", "/sites/Acme.wfi"}, {}, false},
+        {{"\\AX"}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.parameters.join(' ') + " | " + c.environment.join(' ')).toStdString());
+        QProcessEnvironment environment;
+        for (const QString& variable : c.environment)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        EXPECT_EQ(NeedsScreenlessPlatform(c.parameters, environment), c.screenless);
     }
 }
 

@@ -1,0 +1,29 @@
+#include "app/TaskPlatform.h"
+
+#include "app/CommandLine.h"
+
+#include <QGuiApplication>
+
+bool NeedsScreenlessPlatform(const QStringList& parameters, const QProcessEnvironment& environment)
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!environment.value(QLatin1String(name)).isEmpty())
+            return false;
+    }
+    return ParseCommandLine(parameters).mode != TaskMode::None;
+}
+
+void ChooseTaskPlatform(int argc, char** argv)
+{
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters.append(QString::fromLocal8Bit(argv[i]));
+    if (NeedsScreenlessPlatform(parameters, QProcessEnvironment::systemEnvironment()))
+        qputenv("QT_QPA_PLATFORM", kScreenlessPlatform);
+}
+
+bool IsScreenlessPlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String(kScreenlessPlatform) || platform == QLatin1String("minimal");
+}

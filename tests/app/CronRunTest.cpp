@@ -1,0 +1,106 @@
+#include "app/TaskExitStatus.h"
+#include "platform/Archive.h"
+#include "platform/Profile.h"
+#include "tests/fixtures/PanelLine.h"
+#include "tests/linkforms/EventCollectionFixture.h"
+#include "tests/support/BoundedRun.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRunBoundMs = 180000;
+// Wider than the offscreen platform's screen and off its left edge: taken
+// by a run without a display, it would come back clamped.
+const QString kOperatorsPlacement = QStringLiteral("0,3,-1,-1,-1,-1,1210,45,2890,1105");
+
+// The built program started as cron starts it: PATH and HOME alone, so no
+// display and no platform named; the home is a temporary folder, where the
+// data and the settings land.
+class StartedByCron : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(Path("home"))); }
+    void TearDown() override { Profile::SetLocation(m_previousProfile); }
+
+    QString Path(const QString& relative) const { return QDir(m_root.path()).filePath(relative); }
+    QString SettingsFile() const { return Path("home/.config/Quorin/Wardix.ini"); }
+
+    int Run(const QString& parameter) const
+    {
+        QProcessEnvironment environment;
+        environment.insert("PATH", qEnvironmentVariable("PATH"));
+        environment.insert("HOME", Path("home"));
+        return RunBounded(WARDIX_PROGRAM, {parameter}, environment, kRunBoundMs);
+    }
+
+    QString LastRunLog() const
+    {
+        const QString log = QString::fromUtf8(
+            ReadWholeFile(Path("home/.local/share/Quorin/Wardix/TaskSchedulerLog.txt")).value_or(""));
+        return log.mid(log.lastIndexOf(" Start"));
+    }
+
+    // The placement's line of the settings file, as its bytes stand.
+    QByteArray PlacementLine() const
+    {
+        const QByteArray bytes = ReadWholeFile(SettingsFile()).value_or("");
+        const qsizetype start = bytes.indexOf("\nWindowPos=");
+        return start < 0 ? QByteArray() : bytes.mid(start + 1, bytes.indexOf('\n', start + 1) - start - 1);
+    }
+
+    // The operator's window placement and the simulated panels on COM1, in
+    // the settings the first run made.
+    void PrepareSettings()
+    {
+        Profile::SetLocation(SettingsFile());
+        ASSERT_TRUE(Profile::WriteString("Settings", "WindowPos", kOperatorsPlacement));
+        ASSERT_TRUE(Profile::WriteString("Ports", "COM1", line.SlavePath()));
+        for (int node : {1, 2, 3})
+            line.WithNode(node, [](PanelSimulator& panel) { panel.SetStatusRecord(PanelSimulator::SupportedStatus()); });
+    }
+
+    QTemporaryDir m_root;
+    QString m_previousProfile = Profile::Location();
+    PanelLine line{EventCollection::kNetA, {1, 2, 3}};
+};
+
+} // namespace
+
+// Each scheduled run starts with no display, ends with a status that says
+// how it went and the log lines that go with it, and leaves the window
+// placement the operator left to the byte.
+TEST_F(StartedByCron, RunsWithoutADisplayAndLeavesTheWindowPlacement)
+{
+    ASSERT_EQ(Run("\\B"), kExitPassed) << LastRunLog().toStdString();
+    ASSERT_TRUE(LastRunLog().contains("Start-auto backup for ")) << LastRunLog().toStdString();
+    PrepareSettings();
+    if (HasFatalFailure())
+        return;
+    const QByteArray placement = PlacementLine();
+    ASSERT_FALSE(placement.isEmpty());
+    const struct
+    {
+        const char* parameter;
+        const char* start;
+        const char* result;
+    } cases[] = {
+        {"\\B", "Start-auto backup for ", "\r\nAuto-backup passed."},
+        {"\\A", "Start auto-update for ", "\r\nNet A passed."},
+        {"\\TM", "Start-auto time set for ", "\r\nNet A time set."},
+        {"Acme Manufacturing(DEMO)\\Acme Manufacturing(DEMO).wfi", "Start auto-update for ", "\r\nNet A passed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        EXPECT_EQ(Run(QString::fromLatin1(c.parameter)), kExitPassed) << LastRunLog().toStdString();
+        const QString log = LastRunLog();
+        EXPECT_TRUE(log.contains(c.start)) << log.toStdString();
+        EXPECT_TRUE(log.contains(c.result)) << log.toStdString();
+        EXPECT_TRUE(log.contains(" End")) << log.toStdString();
+        EXPECT_EQ(PlacementLine(), placement);
+    }
+}
