@@ -733,8 +733,10 @@ void CMainFrame::ActivateFrame(int showCommand, bool seen)
         showNormal();
         break;
     }
-    raise();
-    activateWindow();
+    if (seen) {
+        raise();
+        activateWindow();
+    }
 }
 
 bool CMainFrame::event(QEvent* e)

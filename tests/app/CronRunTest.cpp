@@ -1,6 +1,8 @@
 #include "app/TaskExitStatus.h"
 #include "platform/Archive.h"
+#include "platform/Database.h"
 #include "platform/Profile.h"
+#include "platform/SqlStatement.h"
 #include "tests/fixtures/PanelLine.h"
 #include "tests/linkforms/EventCollectionFixture.h"
 #include "tests/support/BoundedRun.h"
@@ -8,6 +10,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -30,11 +34,14 @@ protected:
     QString Path(const QString& relative) const { return QDir(m_root.path()).filePath(relative); }
     QString SettingsFile() const { return Path("home/.config/Quorin/Wardix.ini"); }
 
-    int Run(const QString& parameter) const
+    // Given a platform, Qt is told to take it.
+    int Run(const QString& parameter, const char* platform = nullptr) const
     {
         QProcessEnvironment environment;
         environment.insert("PATH", qEnvironmentVariable("PATH"));
         environment.insert("HOME", Path("home"));
+        if (platform)
+            environment.insert("QT_QPA_PLATFORM", platform);
         return RunBounded(WARDIX_PROGRAM, {parameter}, environment, kRunBoundMs);
     }
 
@@ -46,17 +53,24 @@ protected:
     }
 
     // The placement's line of the settings file, as its bytes stand.
-    QByteArray PlacementLine() const
+    std::string PlacementLine() const
     {
         const QByteArray bytes = ReadWholeFile(SettingsFile()).value_or("");
         const qsizetype start = bytes.indexOf("\nWindowPos=");
-        return start < 0 ? QByteArray() : bytes.mid(start + 1, bytes.indexOf('\n', start + 1) - start - 1);
+        return start < 0 ? std::string() : bytes.mid(start + 1, bytes.indexOf('\n', start + 1) - start - 1).toStdString();
     }
 
     // The operator's window placement and the simulated panels on COM1, in
-    // the settings the first run made.
+    // the settings and the demo the first run made.
     void PrepareSettings()
     {
+        {
+            const auto database = Database::Open(
+                Path("home/.local/share/Quorin/Wardix/Installations/Acme Manufacturing(DEMO)/Database/NetworkNodes.mdb"));
+            SqlStatement update(database->Handle(), "UPDATE [NetworkNodes] SET Password = '123456' WHERE Net = 1");
+            update.Step();
+        }
+        Database::CloseAllConnections();
         Profile::SetLocation(SettingsFile());
         ASSERT_TRUE(Profile::WriteString("Settings", "WindowPos", kOperatorsPlacement));
         ASSERT_TRUE(Profile::WriteString("Ports", "COM1", line.SlavePath()));
@@ -81,22 +95,26 @@ TEST_F(StartedByCron, RunsWithoutADisplayAndLeavesTheWindowPlacement)
     PrepareSettings();
     if (HasFatalFailure())
         return;
-    const QByteArray placement = PlacementLine();
-    ASSERT_FALSE(placement.isEmpty());
+    const std::string placement = PlacementLine();
+    ASSERT_FALSE(placement.empty());
     const struct
     {
         const char* parameter;
+        const char* platform;
         const char* start;
         const char* result;
     } cases[] = {
-        {"\\B", "Start-auto backup for ", "\r\nAuto-backup passed."},
-        {"\\A", "Start auto-update for ", "\r\nNet A passed."},
-        {"\\TM", "Start-auto time set for ", "\r\nNet A time set."},
-        {"Acme Manufacturing(DEMO)\\Acme Manufacturing(DEMO).wfi", "Start auto-update for ", "\r\nNet A passed."},
+        {"\\B", nullptr, "Start-auto backup for ", "\r\nAuto-backup passed."},
+        {"\\A", nullptr, "Start auto-update for ", "\r\nNet A passed."},
+        {"\\TM", nullptr, "Start-auto time set for ", "\r\nNet A time set."},
+        {"Acme Manufacturing(DEMO)\\Acme Manufacturing(DEMO).wfi", nullptr, "Start auto-update for ",
+         "\r\nNet A passed."},
+        // Named by whoever set up the task, the platform shows the window to nobody all the same.
+        {"\\AM", "offscreen", "Start auto-update for ", "\r\nNet A passed."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameter);
-        EXPECT_EQ(Run(QString::fromLatin1(c.parameter)), kExitPassed) << LastRunLog().toStdString();
+        EXPECT_EQ(Run(QString::fromLatin1(c.parameter), c.platform), kExitPassed) << LastRunLog().toStdString();
         const QString log = LastRunLog();
         EXPECT_TRUE(log.contains(c.start)) << log.toStdString();
         EXPECT_TRUE(log.contains(c.result)) << log.toStdString();
