@@ -36,6 +36,7 @@
 #include "platform/WindowMessages.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDebug>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -715,6 +716,12 @@ void CWFApp::QueueSetTimeForAllNetworks()
 
 void CWFApp::ShowUsage()
 {
+    // Nobody could answer a box on no screen: the usage goes to whoever
+    // reads the run's output.
+    if (IsScreenlessPlatform()) {
+        qWarning().noquote() << UsageText();
+        return;
+    }
     ShowMessageBox(UsageText(), MbButtons::Ok, MbIcon::Exclamation);
 }
 

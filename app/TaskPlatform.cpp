@@ -10,7 +10,9 @@ bool NeedsScreenlessPlatform(const QStringList& parameters, const QProcessEnviro
         if (!environment.value(QLatin1String(name)).isEmpty())
             return false;
     }
-    return ParseCommandLine(parameters).mode != TaskMode::None;
+    // A bad parameter from cron must still reach its usage text and exit 1.
+    const CommandLineRequest request = ParseCommandLine(parameters);
+    return request.mode != TaskMode::None || request.showUsage;
 }
 
 void ChooseTaskPlatform(int argc, char** argv)

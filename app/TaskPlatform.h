@@ -8,8 +8,9 @@
 inline constexpr char kScreenlessPlatform[] = "offscreen";
 
 // Whether a run with these parameters (after the program's name) must take the
-// screenless platform: a scheduled run started with no display and no platform
-// named, as cron starts it. Any other start is left to Qt's own choice.
+// screenless platform: a scheduled run, or a bad parameter, started with no
+// display and no platform named, as cron starts it. Any other start is left to
+// Qt's own choice.
 bool NeedsScreenlessPlatform(const QStringList& parameters, const QProcessEnvironment& environment);
 
 // Names the screenless platform for Qt when the run needs it; called before

@@ -122,3 +122,19 @@ TEST_F(StartedByCron, RunsWithoutADisplayAndLeavesTheWindowPlacement)
         EXPECT_EQ(PlacementLine(), placement);
     }
 }
+
+// A mistyped task reaches no screen either: it is refused with its status,
+// the usage going to the run's output for cron to mail.
+TEST_F(StartedByCron, BadParameterIsRefusedWithItsUsage)
+{
+    QProcess process;
+    QProcessEnvironment environment;
+    environment.insert("PATH", qEnvironmentVariable("PATH"));
+    environment.insert("HOME", Path("home"));
+    process.setProcessEnvironment(environment);
+    process.start(WARDIX_PROGRAM, {"\\AX"});
+    ASSERT_TRUE(process.waitForFinished(kRunBoundMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), kExitRefused);
+    EXPECT_TRUE(process.readAllStandardError().contains("INVALID COMMAND LINE ARGUMENT IN TASK SHCHEDULER"));
+}

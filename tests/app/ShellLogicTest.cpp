@@ -112,7 +112,7 @@ TEST(CommandLine, NamedInstallationStaysInsideTheInstallationsFolder)
 // Cron starts a run with no display: a scheduled run then needs no screen,
 // while every other start, and any run given a display or a platform, is
 // left to Qt.
-TEST(CommandLine, OnlyAScheduledRunWithNoDisplayTakesTheScreenlessPlatform)
+TEST(CommandLine, OnlyAScheduledRunOrABadParameterWithNoDisplayTakesTheScreenlessPlatform)
 {
     const struct
     {
@@ -129,7 +129,9 @@ TEST(CommandLine, OnlyAScheduledRunWithNoDisplayTakesTheScreenlessPlatform)
         {{"\\T"}, {"QT_QPA_PLATFORM=xcb"}, false},
         {{}, {}, false},
         {{"--open", "/sites/Acme.wfi"}, {}, false},
-        {{"\\AX"}, {}, false},
+        {{"\\AX"}, {}, true},
+        {{"\\AX"}, {"DISPLAY=:0"}, false},
+        {{"\\A", "--open", "/sites/Acme.wfi"}, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.parameters.join(' ') + " | " + c.environment.join(' ')).toStdString());
