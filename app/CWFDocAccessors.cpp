@@ -133,12 +133,15 @@ bool CWFDoc::ExchangeTimeZone(std::array<std::uint8_t, 20>& record, ILongPropert
         const std::array<std::pair<int, int>, 2> ends = {std::pair{at + TimeZone::kStartHour, kPeriodBeginDispids[period]},
                                                          std::pair{at + TimeZone::kEndHour, kPeriodEndDispids[period]}};
         for (const auto& [hourAt, dispid] : ends) {
+            const std::int32_t stored = m_globalMemory.Byte(hourAt) * kMinutesPerHour + m_globalMemory.Byte(hourAt + 1);
             if (toControl) {
-                control.SetLong(dispid, m_globalMemory.Byte(hourAt) * kMinutesPerHour + m_globalMemory.Byte(hourAt + 1));
+                control.SetLong(dispid, stored);
                 continue;
             }
             std::int32_t minutes = 0;
-            if (!control.GetLong(dispid, &minutes))
+            // A time the control still holds as it was given keeps its bytes,
+            // so an erased period or one past 24:00 survives until it is moved.
+            if (!control.GetLong(dispid, &minutes) || minutes == stored)
                 continue;
             minutes = std::clamp<std::int32_t>(minutes, 0, kMinutesPerDay);
             m_globalMemory.SetByte(hourAt, static_cast<std::uint8_t>(minutes / kMinutesPerHour));

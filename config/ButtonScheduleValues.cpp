@@ -2,12 +2,6 @@
 
 #include "app/CWFDoc.h"
 
-namespace {
-
-constexpr std::uint8_t kNoneStored = 255;
-
-} // namespace
-
 void ButtonScheduleValues::Load(CWFDoc& doc)
 {
     for (int r = 0; r < kRelays; ++r) {
@@ -18,8 +12,9 @@ void ButtonScheduleValues::Load(CWFDoc& doc)
 
 void ButtonScheduleValues::Store(CWFDoc& doc) const
 {
+    // A list without a selection shows a byte beyond it, or none: it stays.
     for (int r = 0; r < kRelays; ++r) {
-        const bool chosen = index[r] >= 0 && index[r] < kChoices;
-        doc.ButtonSchedule(r + 1, chosen ? static_cast<std::uint8_t>(index[r]) : kNoneStored, 0);
+        if (index[r] >= 0 && index[r] < kChoices)
+            doc.ButtonSchedule(r + 1, static_cast<std::uint8_t>(index[r]), 0);
     }
 }

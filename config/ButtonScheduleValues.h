@@ -13,7 +13,7 @@ struct ButtonScheduleValues
 
     // A stored value beyond the list shows no selection.
     void Load(CWFDoc& doc);
-    // No selection is stored as 255.
+    // A list without a selection keeps its stored byte.
     void Store(CWFDoc& doc) const;
 
     std::array<int, kRelays> index = {kNoSelection, kNoSelection, kNoSelection, kNoSelection};

@@ -159,10 +159,18 @@ void CTabNodeRelays::Show(int relay)
     m_asShown = Shown();
 }
 
+// A stored zone beyond the spin's range stands at the spin's top; until the
+// spin is moved it is kept, and its row shows no zone.
+int CTabNodeRelays::ZoneShown(int slot) const
+{
+    const int zone = m_zoneSpins[slot]->value();
+    return zone == kMaxZone && m_records[m_shown].zones[slot] > kMaxZone ? 0 : zone;
+}
+
 void CTabNodeRelays::ShowZoneRows()
 {
     for (int slot = 0; slot < RelaySettings::kZoneSlots; ++slot) {
-        const int zone = m_zoneSpins[slot]->value();
+        const int zone = ZoneShown(slot);
         const ValidDays::Boxes days = ZoneMirror::Days(m_global, zone);
         for (int c = 0; c < ValidDays::kColumns; ++c) {
             m_days[slot][c]->setChecked(days[c]);
@@ -223,12 +231,16 @@ std::optional<RelaySettings> CTabNodeRelays::Shown() const
 
 bool CTabNodeRelays::Commit()
 {
+    // Shown only: nothing here is the operator's.
+    if (!m_mayChange)
+        return true;
     const std::optional<RelaySettings> settings = Shown();
     if (!settings) {
         ShowMessageBox(QString::fromLatin1(kInvalidActivation));
         return false;
     }
-    settings->Store(m_doc.m_controllerMemory, m_shown);
+    // What the controls showed as the relay came up; the activation time was a number then.
+    settings->StoreChanges(m_doc.m_controllerMemory, m_shown, m_asShown.value_or(*settings));
     m_records[m_shown] = RelaySettings::Load(m_doc.m_controllerMemory, m_shown);
     return true;
 }

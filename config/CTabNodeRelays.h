@@ -44,12 +44,15 @@ public:
 
 private:
     void Show(int relay);
+    int ZoneShown(int slot) const;
     void ShowZoneRows();
     void ShowAssociations();
     void CheckActivation();
     // The shown relay's controls; none when the activation time is not a number.
     std::optional<RelaySettings> Shown() const;
-    // False, having said so, when the activation time is not a number.
+    // Writes what the operator changed of the shown relay; false, having said
+    // so, when the activation time is not a number. Without the configure
+    // right it writes nothing.
     bool Commit();
     void OnRelayChosen(int relay);
 

@@ -127,6 +127,9 @@ void CTabTimeCalendar::OnDelete(bool expiring)
 
 void CTabTimeCalendar::Store()
 {
+    // Shown only: nothing here is the operator's.
+    if (!m_mayChange)
+        return;
     m_model.m_downlightOn = m_on->text();
     m_model.m_downlightOff = m_off->text();
     m_model.Store();

@@ -15,10 +15,11 @@
 
 CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, int lastZone, CScheduleBarSource& bars,
                              QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_firstZone(firstZone)
+    : QWidget(parent), m_doc(doc), m_firstZone(firstZone),
+      m_mayChange(OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege))
 {
     setObjectName(QString::fromLatin1(pageClass));
-    const bool mayChange = OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege);
+    const bool mayChange = m_mayChange;
     // One grid, so that each zone's boxes and bar share a row.
     auto* grid = new QGridLayout(this);
     constexpr int kBarColumn = ValidDays::kColumns + 1;
@@ -61,13 +62,17 @@ CTabTimeZones::~CTabTimeZones() = default;
 
 void CTabTimeZones::Store()
 {
+    // Shown only: nothing here is the operator's.
+    if (!m_mayChange)
+        return;
     for (std::size_t row = 0; row < m_days.size(); ++row) {
         const int zone = m_firstZone + static_cast<int>(row);
         ValidDays::Boxes valid{};
         for (int c = 0; c < ValidDays::kColumns; ++c)
             valid[c] = m_days[row][c]->isChecked();
         ValidDays::Store(m_doc, zone, valid);
-        // Without a bar the stored periods stay as they are.
+        // Without a bar the stored periods stay as they are; with one, each
+        // time the bar still holds as loaded keeps its bytes.
         if (ILongProperties* properties = m_bars[row]->Properties()) {
             std::array<std::uint8_t, 20> record{};
             m_doc.ExchangeTimeZone(record, *properties, zone, 0);
@@ -105,8 +110,8 @@ bool CTabTimeZones::BarEdited(std::size_t row) const
             std::int32_t kept = 0;
             if (!bar->GetLong(dispid, &shown) || !stored.GetLong(dispid, &kept))
                 continue;
-            // A stored time the bar cannot hold is no change until the operator moves it.
-            if (PeriodValues::AsShown(shown) != PeriodValues::AsShown(kept))
+            // The bar keeps the time it was given, drawable or not.
+            if (shown != kept)
                 return true;
         }
     }

@@ -23,7 +23,8 @@ public:
                   QWidget* parent = nullptr);
     ~CTabTimeZones() override;
 
-    // Writes each zone's day bits and, where it has a bar, its periods.
+    // Writes each zone's day bits and, where it has a bar, its periods;
+    // without the global programming right it writes nothing.
     void Store() override;
     bool Edited() const override;
 
@@ -36,6 +37,7 @@ private:
 
     CWFDoc& m_doc;
     int m_firstZone;
+    bool m_mayChange;
     std::vector<std::array<QCheckBox*, ValidDays::kColumns>> m_days;
     std::vector<std::unique_ptr<CScheduleBar>> m_bars;
 };

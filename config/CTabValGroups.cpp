@@ -82,6 +82,9 @@ void CTabValGroups::TakeControls(CValGroupModel& model) const
 
 void CTabValGroups::Store()
 {
+    // Shown only: nothing here is the operator's.
+    if (!m_name->isEnabled())
+        return;
     TakeControls(m_model);
     m_model.StoreGroup();
 }

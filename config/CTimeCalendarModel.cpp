@@ -43,17 +43,40 @@ void CTimeCalendarModel::StoredDownlightTimes(QString& on, QString& off) const
     off = AsShown(off);
 }
 
+CTimeCalendarModel CTimeCalendarModel::Stored() const
+{
+    CTimeCalendarModel stored(m_doc);
+    stored.m_nonExpiring.Load(m_doc);
+    stored.m_expiring.Load(m_doc);
+    StoredDownlightTimes(stored.m_downlightOn, stored.m_downlightOff);
+    return stored;
+}
+
 void CTimeCalendarModel::Store()
 {
-    m_nonExpiring.Store(m_doc);
-    m_expiring.Store(m_doc);
-    if (m_doc.DownlightTimes(m_downlightOn, m_downlightOff, 0))
+    // What still shows as it was loaded keeps its bytes: an empty slot between
+    // holidays, a slot only partly filled, a downlight time its field cuts short.
+    const CTimeCalendarModel stored = Stored();
+    if (!(m_nonExpiring == stored.m_nonExpiring))
+        m_nonExpiring.Store(m_doc);
+    if (!(m_expiring == stored.m_expiring))
+        m_expiring.Store(m_doc);
+    const bool onChanged = m_downlightOn != stored.m_downlightOn;
+    const bool offChanged = m_downlightOff != stored.m_downlightOff;
+    if (!onChanged && !offChanged)
         return;
-    // A field that is a time comes back as it was typed; the other kept its stored time.
+    // A field left alone goes as no time, which keeps its stored time.
+    QString on = onChanged ? m_downlightOn : QString();
+    QString off = offChanged ? m_downlightOff : QString();
+    m_doc.DownlightTimes(on, off, 0);
+    // A changed field that is a time comes back as it was typed.
     QString storedOn;
     QString storedOff;
     m_doc.DownlightTimes(storedOn, storedOff, 1);
-    const bool onRefused = storedOn != m_downlightOn;
+    const bool onRefused = onChanged && storedOn != m_downlightOn;
+    const bool offRefused = offChanged && storedOff != m_downlightOff;
+    if (!onRefused && !offRefused)
+        return;
     ShowMessageBox(QStringLiteral("The downlight %1 time \"%2\" is not a time of day and was not stored.\n\n"
                                   "Enter a time from 00:00 to 23:59.")
                        .arg(onRefused ? QStringLiteral("on") : QStringLiteral("off"),
@@ -63,10 +86,7 @@ void CTimeCalendarModel::Store()
 
 bool CTimeCalendarModel::Differs() const
 {
-    CTimeCalendarModel stored(m_doc);
-    stored.m_nonExpiring.Load(m_doc);
-    stored.m_expiring.Load(m_doc);
-    StoredDownlightTimes(stored.m_downlightOn, stored.m_downlightOff);
+    const CTimeCalendarModel stored = Stored();
     return !(m_nonExpiring == stored.m_nonExpiring) || !(m_expiring == stored.m_expiring)
         || m_downlightOn != stored.m_downlightOn || m_downlightOff != stored.m_downlightOff;
 }

@@ -76,13 +76,20 @@ void CValGroupModel::ShowZoneRow(int slot)
 
 void CValGroupModel::StoreGroup()
 {
-    const std::uint8_t schedule = m_schedule == kNoSchedule ? kNoneStored : static_cast<std::uint8_t>(m_schedule);
-    if (m_kind.IsDoor()) {
-        m_doc.DoorValGroupFlags(m_group, schedule, 0);
-        m_doc.DoorValGroupName(m_group, m_name, 0);
-    } else {
-        m_doc.FloorValGroupFlags(m_group, schedule, 0);
-        m_doc.FloorValGroupName(m_group, 0, m_name);
+    // A schedule beyond the list or a name longer than its field shows cut
+    // short; left so, it keeps what is stored.
+    if (m_schedule != m_storedSchedule) {
+        const std::uint8_t schedule = m_schedule == kNoSchedule ? kNoneStored : static_cast<std::uint8_t>(m_schedule);
+        if (m_kind.IsDoor())
+            m_doc.DoorValGroupFlags(m_group, schedule, 0);
+        else
+            m_doc.FloorValGroupFlags(m_group, schedule, 0);
+    }
+    if (m_name != m_storedName) {
+        if (m_kind.IsDoor())
+            m_doc.DoorValGroupName(m_group, m_name, 0);
+        else
+            m_doc.FloorValGroupName(m_group, 0, m_name);
     }
     for (int slot = 0; slot < kSlots; ++slot)
         m_doc.ValGroupByte(m_kind.docKind, m_group, slot, static_cast<std::uint8_t>(m_zones[slot]), 0);

@@ -42,7 +42,8 @@ public:
     // zone, the row and then the other three in order are shown afresh.
     // True when rows were refreshed.
     bool SetZone(int slot, int zone);
-    // Writes the schedule, the name and the four zones of the shown group.
+    // Writes the schedule, the name and the four zones of the shown group;
+    // a schedule or name left as loaded keeps what is stored.
     void StoreGroup();
     // Whether the schedule, the name or a zone differs from what the group
     // held when it was loaded or last stored.

@@ -2,8 +2,6 @@
 
 #include "zonectl/QZIdentifiers.h"
 
-#include <algorithm>
-
 int PeriodValues::Slot(int dispid)
 {
     for (int p = 0; p < QZ::kPeriodCount; ++p) {
@@ -31,11 +29,6 @@ bool PeriodValues::SetLong(int dispid, std::int32_t value)
         return false;
     m_minutes[slot] = value;
     return true;
-}
-
-std::int32_t PeriodValues::AsShown(std::int32_t minutes)
-{
-    return std::clamp<std::int32_t>(minutes, 0, kAllDay);
 }
 
 PeriodValues PeriodValues::AllDay()

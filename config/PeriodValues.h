@@ -16,9 +16,6 @@ public:
     bool GetLong(int dispid, std::int32_t* value) const override;
     bool SetLong(int dispid, std::int32_t value) override;
 
-    // A stored time as a bar holds it: a bar keeps 00:00 to 24:00, so an
-    // end past 24:00 or an erased period (bytes of 255) shows as 24:00.
-    static std::int32_t AsShown(std::int32_t minutes);
     // Valid all day: period 1 begins at 1440, everything else 0.
     static PeriodValues AllDay();
     // Copies all eight into the bar.

@@ -22,21 +22,28 @@ RelaySettings RelaySettings::Load(CVLControllerMemory& image, int relay)
     return settings;
 }
 
-void RelaySettings::Store(CVLControllerMemory& image, int relay) const
+void RelaySettings::StoreChanges(CVLControllerMemory& image, int relay, const RelaySettings& asShown) const
 {
-    int mode = timingMode;
-    image.ExchangeRelayTimingMode(relay, mode, 0);
+    if (timingMode != asShown.timingMode) {
+        int mode = timingMode;
+        image.ExchangeRelayTimingMode(relay, mode, 0);
+    }
     std::uint8_t byte = operation;
-    image.ExchangeRelayOperation(relay, byte, 0);
+    if (operation != asShown.operation)
+        image.ExchangeRelayOperation(relay, byte, 0);
     byte = phoneDigit;
-    image.ExchangeRelayPhoneDigit(relay, byte, 0);
+    if (phoneDigit != asShown.phoneDigit)
+        image.ExchangeRelayPhoneDigit(relay, byte, 0);
     byte = TakesAssociations(operation) ? associations : 0;
-    image.ExchangeRelayExtra(relay, byte, 0);
+    if (byte != (TakesAssociations(asShown.operation) ? asShown.associations : 0))
+        image.ExchangeRelayExtra(relay, byte, 0);
     std::uint16_t time = activationTime;
-    image.ExchangeRelayActivationTime(relay, time, 0);
+    if (activationTime != asShown.activationTime)
+        image.ExchangeRelayActivationTime(relay, time, 0);
     for (int slot = 0; slot < kZoneSlots; ++slot) {
         byte = zones[slot];
-        image.ExchangeRelayTimeZone(relay, slot, byte, 0);
+        if (zones[slot] != asShown.zones[slot])
+            image.ExchangeRelayTimeZone(relay, slot, byte, 0);
     }
 }
 

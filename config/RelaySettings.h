@@ -22,8 +22,10 @@ struct RelaySettings
     bool operator==(const RelaySettings&) const = default;
 
     static RelaySettings Load(CVLControllerMemory& image, int relay);
-    // Associations are kept only for shunt and alarm relays.
-    void Store(CVLControllerMemory& image, int relay) const;
+    // Writes each value that differs from asShown, what the controls showed
+    // of the stored record: a value left alone keeps its bytes, even one no
+    // control can show. Associations are kept only for shunt and alarm relays.
+    void StoreChanges(CVLControllerMemory& image, int relay, const RelaySettings& asShown) const;
 
     // Only shunt and alarm relays work with other relays.
     static bool TakesAssociations(std::uint8_t operation);

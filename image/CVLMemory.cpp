@@ -334,14 +334,20 @@ void CVLMemory::ExchangeText(int offset, int length, QString& text, int get)
     if (offset < 0 || length < 0 || offset + length > kImageSize)
         return;
     std::uint8_t* const begin = m_VLMemory.data() + offset;
+    const auto padded = [](const char* chars, int size) {
+        while (size > 0 && (chars[size - 1] == ' ' || chars[size - 1] == '\0'))
+            --size;
+        return QByteArray(chars, size);
+    };
+    const QByteArray stored = padded(reinterpret_cast<const char*>(begin), length);
     if (get) {
-        int end = length;
-        while (end > 0 && (begin[end - 1] == ' ' || begin[end - 1] == '\0'))
-            --end;
-        text = QString::fromLatin1(reinterpret_cast<const char*>(begin), end);
+        text = QString::fromLatin1(stored);
         return;
     }
     const QByteArray bytes = text.toLatin1().left(length);
+    // The same text keeps its bytes, NUL padding and all.
+    if (padded(bytes.constData(), static_cast<int>(bytes.size())) == stored)
+        return;
     std::fill_n(begin, length, static_cast<std::uint8_t>(' '));
     std::copy(bytes.begin(), bytes.end(), begin);
 }

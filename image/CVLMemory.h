@@ -88,6 +88,7 @@ protected:
     void ExchangeWord(int offset, std::uint16_t& value, int get);
     void ExchangeBits(int offset, std::uint8_t mask, bool& value, int get);
     // Blank-padded text; read back without trailing blanks and NUL bytes.
+    // Writing the text it holds leaves the field as it is.
     void ExchangeText(int offset, int length, QString& text, int get);
 
 private:

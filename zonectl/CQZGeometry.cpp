@@ -16,11 +16,15 @@ int CQZGeometry::ClampMinutes(long long value)
     return static_cast<int>(std::clamp<long long>(value, 0, kDayEnd));
 }
 
+bool CQZGeometry::Holds(long long minutes)
+{
+    return minutes >= 0 && minutes <= kDayEnd;
+}
+
 CQZGeometry::Rect CQZGeometry::PeriodToRect(int begin, int end, int width, int height)
 {
-    begin = ClampMinutes(begin);
-    end = ClampMinutes(end);
-    if (begin == 0 && end == 0)
+    // A time past 24:00 or erased is drawn as no period, never as a whole day.
+    if (!Holds(begin) || !Holds(end) || (begin == 0 && end == 0))
         return {};
     Rect rect{0, 0, width, height};
     if (begin >= kDayEnd)

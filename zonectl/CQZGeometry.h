@@ -9,8 +9,8 @@ class CQZGeometry
 {
 public:
     static constexpr int kLastMinute = 1439;
-    // Stored by the validation-group pages for "all day"; anything above is
-    // clamped to it.
+    // Stored by the validation-group pages for "all day"; the bar holds no
+    // later time.
     static constexpr int kDayEnd = 1440;
 
     enum Edge { NoEdge = 0, BeginEdge = 1, EndEdge = 2 };
@@ -30,6 +30,8 @@ public:
     };
 
     static int ClampMinutes(long long value);
+    // Whether the bar can draw a period edge at this time.
+    static bool Holds(long long minutes);
     static Rect PeriodToRect(int begin, int end, int width, int height);
     static int XToMinutes(int x, int width);
     static Edge HitTestEdge(const Rect& rect, QPoint point, int clientRight);

@@ -2,6 +2,9 @@
 
 #include "zonectl/CQZGeometry.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr int kMinutesPerHour = 60;
@@ -132,11 +135,12 @@ ZcResult CQZState::SetProperty(std::int32_t dispid, const QVariant& value)
         long long minutes = 0;
         if (!ToLong(value, &minutes))
             return ZC_DISP_E_TYPEMISMATCH;
-        const Period& p = PeriodAt(period);
-        if (isBegin)
-            SetPeriod(period, CQZGeometry::ClampMinutes(minutes), p.end);
-        else
-            SetPeriod(period, p.begin, CQZGeometry::ClampMinutes(minutes));
+        // Kept as given, so that a container reads back the very time it set
+        // even where the bar cannot draw it.
+        Period& p = m_periods[static_cast<size_t>(period)];
+        const int kept = static_cast<int>(
+            std::clamp<long long>(minutes, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        (isBegin ? p.begin : p.end) = kept;
         return ZC_S_OK;
     }
     bool converted = false;

@@ -12,7 +12,8 @@
 #include <functional>
 
 // The schedule bar's properties, reached by dispatch identifier, and the
-// persisted ones by name. Periods are stored clamped to what the bar draws.
+// persisted ones by name. A period property keeps the time it was given; an
+// edit by mouse or dialog keeps to what the bar draws.
 class CQZState
 {
 public:

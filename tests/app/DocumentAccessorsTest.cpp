@@ -91,6 +91,36 @@ TEST(DocumentAccessors, TimeZonePeriodsMoveThroughTheBarByDispatchId)
     EXPECT_TRUE(CWFDoc::IsSameTimeZone(record, record));
 }
 
+// Times no bar can hold, given back as they were loaded: not one byte moves,
+// while an edge the bar moved is written beside them.
+TEST(DocumentAccessors, AnUnmovedTimeKeepsItsBytesWhateverTheyHold)
+{
+    const std::array<std::uint8_t, 16> cases[] = {
+        {255, 255, 255, 255, 25, 0, 6, 0, 8, 0, 25, 30, 1, 75, 255, 0},
+        {24, 0, 0, 0, 0, 0, 24, 0, 23, 59, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& bytes : cases) {
+        CWFDoc doc;
+        const int zone = 9;
+        const int periods = VLLayout::kTimeZones.At(zone) + VLLayout::TimeZone::kPeriods;
+        for (int i = 0; i < 16; ++i)
+            doc.m_globalMemory.SetByte(periods + i, bytes[i]);
+        FakeBar bar;
+        std::array<std::uint8_t, 20> record{};
+        ASSERT_TRUE(doc.ExchangeTimeZone(record, bar, zone, 1));
+        ASSERT_TRUE(doc.ExchangeTimeZone(record, bar, zone, 0));
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(doc.m_globalMemory.Byte(periods + i), bytes[i]) << "byte " << i;
+
+        bar.values[5] = 90; // period 4's end moved to 01:30
+        ASSERT_TRUE(doc.ExchangeTimeZone(record, bar, zone, 0));
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ(doc.m_globalMemory.Byte(periods + i), bytes[i]) << "byte " << i;
+        EXPECT_EQ(doc.m_globalMemory.Byte(periods + 14), 1);
+        EXPECT_EQ(doc.m_globalMemory.Byte(periods + 15), 30);
+    }
+}
+
 TEST(DocumentAccessors, DayBitsHolidaysAndGroupBytesStayInTheirTables)
 {
     CWFDoc doc;

@@ -52,7 +52,7 @@ TEST_F(GlobalPages, FacilityCodesAreStoredBigEndianByKind)
     EXPECT_EQ(again.card, values.card);
 }
 
-TEST_F(GlobalPages, ButtonScheduleBeyondTheListShowsNoneAndIsWrittenAs255)
+TEST_F(GlobalPages, ButtonScheduleBeyondTheListShowsNoneAndKeepsItsByte)
 {
     const std::uint8_t stored[] = {0, 8, 9, 200};
     for (int r = 0; r < 4; ++r)
@@ -64,8 +64,8 @@ TEST_F(GlobalPages, ButtonScheduleBeyondTheListShowsNoneAndIsWrittenAs255)
     values.Store(m_doc);
     EXPECT_EQ(Byte(5), 3);
     EXPECT_EQ(Byte(6), 8);
-    EXPECT_EQ(Byte(7), 255);
-    EXPECT_EQ(Byte(8), 255);
+    EXPECT_EQ(Byte(7), 9);
+    EXPECT_EQ(Byte(8), 200);
 }
 
 TEST_F(GlobalPages, AntiPassbackTimeIsWrittenOnlyWhenChosen)

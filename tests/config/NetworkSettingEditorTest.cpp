@@ -10,6 +10,7 @@
 #include "common/SharedHelpers.h"
 #include "config/CNetworkSettingDlg.h"
 #include "config/CScheduleBar.h"
+#include "config/CTabAntiPassDlg.h"
 #include "config/CTabDoorSchedules.h"
 #include "config/CDlgEditDisplayMessage.h"
 #include "config/CRPFloorGrid.h"
@@ -84,6 +85,7 @@ constexpr int kDoorSchedulesPage = 4;
 constexpr int kFacilityCodesPage = 6;
 constexpr int kTelephonePage = 7;
 constexpr int kCalendarPage = 8;
+constexpr int kAntiPassbackPage = 9;
 constexpr int kFloorGridPage = 10;
 constexpr int kFloorNamesPage = 11;
 
@@ -792,78 +794,174 @@ TEST_F(Editor, EveryChangeOnEveryPageIsHeldAndMovingAboutIsNot)
 }
 
 // Values written by another tool that a page's control cannot show as they
-// stand: the editor opened on them and moved about in is no edit, so the
-// status pane the link asks for is free, and Apply stores what the controls
-// show (a list without an item for its byte keeps the byte).
-TEST_F(Editor, StoredValuesTheControlsCannotShowAreNoEditAndApplyStoresWhatTheyShow)
+// stand, each at its place in the global image.
+struct UnshowableValue
 {
-    using Bytes = std::vector<std::uint8_t>;
-    const auto setBytes = [](CWFDoc& d, int at, const Bytes& bytes) {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            d.m_globalMemory.SetByte(at + static_cast<int>(i), bytes[i]);
-    };
-    const auto bytesAt = [](CWFDoc& d, int at, std::size_t count) {
-        Bytes bytes;
-        for (std::size_t i = 0; i < count; ++i)
-            bytes.push_back(d.m_globalMemory.Byte(at + static_cast<int>(i)));
-        return bytes;
-    };
-    const int zone1Period1 = VLLayout::kTimeZones.At(1) + VLLayout::TimeZone::kPeriods;
-    const int zone2Period2 = VLLayout::kTimeZones.At(2) + VLLayout::TimeZone::kPeriods + VLLayout::TimeZone::kPeriodSize;
-    const int downlightOn = VLLayout::kDownlightTimes.At(0) + VLLayout::kDownlightOn;
-    const QString longName = QString(CValGroupModel::kNameLength + 20, QLatin1Char('N'));
-    const struct
+    const char* value;
+    int at;
+    std::vector<std::uint8_t> bytes;
+};
+
+int PeriodAt(int zone, int period)
+{
+    return VLLayout::kTimeZones.At(zone) + VLLayout::TimeZone::kPeriods + period * VLLayout::TimeZone::kPeriodSize;
+}
+
+const UnshowableValue kUnshowableValues[] = {
+    {"a period ending past 24:00", PeriodAt(1, 0), {8, 0, 25, 30}},
+    {"a period beginning past 24:00", PeriodAt(3, 0), {25, 0, 6, 0}},
+    {"an erased period", PeriodAt(2, 1), {255, 255, 255, 255}},
+    {"an erased begin ending at midnight", PeriodAt(17, 3), {255, 255, 0, 0}},
+    {"a period of minutes past 59", PeriodAt(4, 2), {1, 75, 2, 0}},
+    {"a PBX digit outside its list", VLLayout::kPbxDigit, {20}},
+    {"a postal key door outside its list", VLLayout::kPostKeyChannel, {9}},
+    {"a directory code length outside its list", VLLayout::kDirCodeLength, {7}},
+    {"a downlight on time of 100 hours", VLLayout::kDownlightTimes.At(0) + VLLayout::kDownlightOn, {0x17, 0x70}},
+    {"a downlight off time past 24:00", VLLayout::kDownlightTimes.At(0) + VLLayout::kDownlightOn + 2, {0x05, 0xDC}},
+    {"a button schedule beyond its list", VLLayout::kButtonSchedules.At(0), {200}},
+    {"a holiday after an empty slot", VLLayout::kHolidays.At(1), {3, 17}},
+    {"a holiday without a month", VLLayout::kHolidays.At(2), {0, 9}},
+    {"an expiring holiday without a year", VLLayout::kExpiringHolidays.At(5), {7, 4, 0}},
+    {"a door group schedule beyond its list", VLLayout::kDoorValGroups.At(3), {40}},
+    {"a door group zone beyond its spin", VLLayout::kDoorValGroups.At(3) + 1, {200}},
+};
+
+// One Apply of the editor as it opened on those values, after change, then
+// leaving it: every other byte of the image and of its file stays, and the
+// next run sends only what changed.
+struct ApplyCase
+{
+    const char* way;
+    std::function<void(CNetworkSettingDlg*)> change;
+    std::vector<std::pair<int, std::uint8_t>> changed;
+};
+
+class EditorOnUnshowableValues : public Editor
+{
+protected:
+    void SetUp() override
     {
-        const char* value;
-        std::function<void(CWFDoc&)> store;
-        std::function<void(CWFDoc&)> expectApplied;
-    } cases[] = {
-        {"a time-zone end past 24:00", [&](CWFDoc& d) { setBytes(d, zone1Period1, {8, 0, 25, 30}); },
-         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, zone1Period1, 4), (Bytes{8, 0, 24, 0})); }},
-        {"an erased period", [&](CWFDoc& d) { setBytes(d, zone2Period2, {255, 255, 255, 255}); },
-         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, zone2Period2, 4), (Bytes{24, 0, 24, 0})); }},
-        {"a PBX digit outside its list", [&](CWFDoc& d) { setBytes(d, VLLayout::kPbxDigit, {20}); },
-         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, VLLayout::kPbxDigit, 1), Bytes{20}); }},
-        {"a postal key door outside its list", [&](CWFDoc& d) { setBytes(d, VLLayout::kPostKeyChannel, {9}); },
-         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, VLLayout::kPostKeyChannel, 1), Bytes{9}); }},
-        {"a directory code length outside its list", [&](CWFDoc& d) { setBytes(d, VLLayout::kDirCodeLength, {7}); },
-         [&](CWFDoc& d) { EXPECT_EQ(bytesAt(d, VLLayout::kDirCodeLength, 1), Bytes{7}); }},
-        {"a downlight time of 6000 minutes", [&](CWFDoc& d) { d.m_globalMemory.SetWord(downlightOn, 6000); },
-         [&](CWFDoc& d) { EXPECT_EQ(d.m_globalMemory.Word(downlightOn), 600) << "10:00 as the field shows it"; }},
-        {"a group name longer than its field",
-         [&](CWFDoc& d) {
-             QString name = longName;
-             d.DoorValGroupName(1, name, 0);
-         },
-         [&](CWFDoc& d) {
-             QString name;
-             d.DoorValGroupName(1, name, 1);
-             EXPECT_EQ(name, longName.left(CValGroupModel::kNameLength));
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        c.store(*doc);
+        Editor::SetUp();
+        for (const UnshowableValue& v : kUnshowableValues) {
+            for (std::size_t i = 0; i < v.bytes.size(); ++i)
+                doc->m_globalMemory.SetByte(v.at + static_cast<int>(i), v.bytes[i]);
+        }
+        QString name = kLongName;
+        doc->DoorValGroupName(1, name, 0);
+        ASSERT_TRUE(doc->ExchangeGlobalSettings(false, false));
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+    }
+
+    static QString Named(int offset)
+    {
+        for (const UnshowableValue& v : kUnshowableValues) {
+            if (offset >= v.at && offset < v.at + static_cast<int>(v.bytes.size()))
+                return QString::fromLatin1(v.value);
+        }
+        return QStringLiteral("no stored value of the table");
+    }
+    static void ExpectSameBytes(const QByteArray& now, const QByteArray& expected, const char* what)
+    {
+        ASSERT_EQ(now.size(), expected.size()) << what;
+        for (int i = 0; i < now.size(); ++i)
+            EXPECT_EQ(static_cast<std::uint8_t>(now[i]), static_cast<std::uint8_t>(expected[i]))
+                << what << " byte " << i << ": " << Named(i).toStdString();
+    }
+    QByteArray Image() const
+    {
+        const VLImage& image = doc->m_globalMemory.Image();
+        return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+    }
+
+    void Run(const ApplyCase& c)
+    {
+        SCOPED_TRACE(c.way);
+        QByteArray expected = Image();
+        for (const auto& [at, byte] : c.changed)
+            expected[at] = static_cast<char>(byte);
         CNetworkSettingDlg* editor = OpenEditor();
         ASSERT_NE(editor, nullptr);
         for (int index = 0; index < editor->Tabs()->count(); ++index)
             editor->Tabs()->setCurrentIndex(index);
-        EXPECT_FALSE(editor->HoldsUnappliedChanges());
-        frame->ShowNetworkStatusPanes();
-        EXPECT_EQ(frame->RightView()->objectName(), QStringLiteral("CRPNetworkStatusForm")) << "the status pane is free";
-
-        // The editor's other way in; the close after Apply stores and asks nothing more.
-        Send(CommandId::TimeAndCalendar);
-        editor = dynamic_cast<CNetworkSettingDlg*>(frame->RightView());
-        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(editor->HoldsUnappliedChanges()) << "opened and moved about in";
+        c.change(editor);
         ASSERT_TRUE(editor->OnApply());
-        c.expectApplied(*doc);
+        ExpectSameBytes(Image(), expected, "image after Apply");
+        ExpectSameBytes(GlobalSettingsFile(), expected, "file after Apply");
         EXPECT_FALSE(editor->HoldsUnappliedChanges()) << "after Apply";
-        frame->ShowNetworkStatusPanes();
-        EXPECT_EQ(frame->RightView()->objectName(), QStringLiteral("CRPNetworkStatusForm"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Leave();
+        ExpectSameBytes(Image(), expected, "image after leaving");
+        QString name;
+        doc->DoorValGroupName(1, name, 1);
+        EXPECT_EQ(name, kLongName) << "a group name longer than its field";
+        EXPECT_EQ(doc->GetDataToProgram(), c.changed.empty() ? 0 : 1);
+
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        const auto nodes = ReadStoredCommandsByNode(*doc);
+        if (c.changed.empty())
+            EXPECT_TRUE(nodes.empty()) << "nothing to send";
+        for (const auto& [address, commands] : nodes) {
+            SCOPED_TRACE(address);
+            // One write of the unit that holds the change, carrying each
+            // stored value of the table in it as the panel already has it.
+            ASSERT_EQ(commands.size(), 2u);
+            const QByteArray& write = commands[0].command.m_payload;
+            EXPECT_EQ(commands[0].command.m_kind, NetKind::MemoryWrite);
+            constexpr int kHeader = 5;
+            ASSERT_GT(write.size(), kHeader);
+            EXPECT_EQ(static_cast<std::uint8_t>(write[0]), 0) << "the settings image";
+            const int unit = (static_cast<std::uint8_t>(write[1]) << 8) | static_cast<std::uint8_t>(write[2]);
+            const int length = (static_cast<std::uint8_t>(write[3]) << 8) | static_cast<std::uint8_t>(write[4]);
+            ASSERT_EQ(write.size(), kHeader + length);
+            EXPECT_EQ(unit, c.changed.front().first / length);
+            for (const UnshowableValue& v : kUnshowableValues) {
+                for (std::size_t i = 0; i < v.bytes.size(); ++i) {
+                    const int at = v.at + static_cast<int>(i) - unit * length;
+                    if (at >= 0 && at < length)
+                        EXPECT_EQ(static_cast<std::uint8_t>(write[kHeader + at]), v.bytes[i]) << v.value;
+                }
+            }
+        }
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     }
-    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+
+    inline static const QString kLongName = QString(CValGroupModel::kNameLength + 20, QLatin1Char('N'));
+};
+
+// The operator types a card facility code, or changes nothing at all.
+TEST_F(EditorOnUnshowableValues, ApplyKeepsEveryByteTheOperatorDidNotChange)
+{
+    Run({"nothing changed", [](CNetworkSettingDlg*) {}, {}});
+    Run({"a card facility code typed", [](CNetworkSettingDlg* editor) { TypeCardCode(editor, QStringLiteral("4660")); },
+         {{VLLayout::kCardFacilityCodes.At(0), 0x12}, {VLLayout::kCardFacilityCodes.At(0) + 1, 0x34}}});
+}
+
+// Without the global right the pages only show: Apply stores nothing of
+// them, whatever the operator chose on a page he may change.
+class EditorOnUnshowableValuesWithoutGlobalRight : public EditorOnUnshowableValues
+{
+protected:
+    void SetUp() override
+    {
+        EditorOnUnshowableValues::SetUp();
+        LogInPlainOperator(app, 4);
+    }
+};
+
+TEST_F(EditorOnUnshowableValuesWithoutGlobalRight, ApplyKeepsEveryByte)
+{
+    Run({"nothing changed", [](CNetworkSettingDlg*) {}, {}});
+    Run({"an anti-passback time chosen",
+         [this](CNetworkSettingDlg* editor) {
+             QComboBox* list = PageAt<CTabAntiPassDlg>(editor, kAntiPassbackPage)->TimeList();
+             list->setCurrentIndex(3);
+             emit list->activated(3);
+         },
+         {{VLLayout::kAntiPassbackTime, 4}}});
 }
 
 // A modal dialog that opens while it lives is given answer.

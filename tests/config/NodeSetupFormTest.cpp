@@ -53,6 +53,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -382,6 +383,119 @@ TEST_F(NodeSetupForm, StoredValuesTheControlsCannotShowAreNoEdit)
     Leave();
     EXPECT_EQ(ImageFile(), file) << "the close after Apply finds nothing more to save";
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// Relay bytes written by another tool that the Relays page cannot show.
+struct UnshowableRelayBytes
+{
+    const char* value;
+    int at;
+    std::vector<std::uint8_t> bytes;
+};
+
+const UnshowableRelayBytes kUnshowableRelayBytes[] = {
+    {"relay A's auto-open zones erased", VLLayout::kRelays.At(0) + 7, {0xFF, 0xFF, 0xFF, 0xFF}},
+    {"relay A's auto-open zone beyond 31", VLLayout::kRelays.At(0) + 7, {0x40}},
+    {"relay B's digit and operation beyond their lists", VLLayout::kRelays.At(1) + 1, {0xCF}},
+    {"relay C's associations on a control relay", VLLayout::kRelays.At(2) + 1, {0x00, 0xFF}},
+    {"relay D's timing with three mode bits", VLLayout::kRelays.At(3), {0xE5}},
+};
+
+// The node's image file holds those bytes and the panel has them.
+class NodeSetupOnUnshowableRelays : public NodeSetupForm
+{
+protected:
+    void SetUp() override
+    {
+        NodeSetupForm::SetUp();
+        // The demo's files leave the name slots to the first Apply, which
+        // copies them from the controllers table.
+        ASSERT_NE(Open(1), nullptr);
+        dynamic_cast<CSingleVLSettingForm*>(frame->RightView())->ApplyButton()->click();
+        Leave();
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        QFile image(doc->BuildPath(CWFDoc::kVestrels, g_setVestrels.GetFileName()));
+        ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+        for (const UnshowableRelayBytes& v : kUnshowableRelayBytes) {
+            ASSERT_TRUE(image.seek(v.at));
+            ASSERT_EQ(image.write(reinterpret_cast<const char*>(v.bytes.data()), static_cast<qint64>(v.bytes.size())),
+                      static_cast<qint64>(v.bytes.size()));
+        }
+        image.close();
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+    }
+
+    // Every relay shown in turn, change made, Apply, leaving: the file keeps
+    // every byte but the changed ones, and the next run sends nothing else.
+    void Run(const char* way, const std::function<void(CTabNodeRelays*)>& change,
+             const std::vector<std::pair<int, std::uint8_t>>& changed)
+    {
+        SCOPED_TRACE(way);
+        CSingleVLSettingForm* form = Open(1);
+        ASSERT_NE(form, nullptr);
+        QByteArray expected = ImageFile();
+        for (const auto& [at, byte] : changed)
+            expected[at] = static_cast<char>(byte);
+        form->Tabs()->setCurrentIndex(kRelaysPage);
+        auto* relays = PageAt<CTabNodeRelays>(form, kRelaysPage);
+        for (int relay : {1, 2, 3, 0})
+            relays->RelayList()->setCurrentIndex(relay);
+        EXPECT_FALSE(form->HoldsUnappliedChanges()) << "moving between relays is no edit";
+        EXPECT_EQ(relays->DayBox(0, 0)->isEnabled(), false) << "a zone beyond 31 shows no zone's days";
+        change(relays);
+        form->ApplyButton()->click();
+        EXPECT_FALSE(form->HoldsUnappliedChanges());
+        Leave();
+        const QByteArray file = ImageFile();
+        ASSERT_EQ(file.size(), expected.size());
+        for (int i = 0; i < file.size(); ++i)
+            EXPECT_EQ(static_cast<std::uint8_t>(file[i]), static_cast<std::uint8_t>(expected[i])) << "byte " << i;
+        EXPECT_EQ(doc->GetDataToProgram(), changed.empty() ? 0 : 1);
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        const auto nodes = ReadStoredCommandsByNode(*doc);
+        EXPECT_EQ(nodes.empty(), changed.empty());
+        for (const auto& [address, commands] : nodes) {
+            EXPECT_EQ(address, kNodeA1);
+            for (const StoredCommand& stored : commands) {
+                const QByteArray& write = stored.command.m_payload;
+                if (stored.command.m_kind != NetKind::MemoryWrite || write.size() <= 5)
+                    continue;
+                const int length = (static_cast<std::uint8_t>(write[3]) << 8) | static_cast<std::uint8_t>(write[4]);
+                const int first = ((static_cast<std::uint8_t>(write[1]) << 8) | static_cast<std::uint8_t>(write[2])) * length;
+                for (const UnshowableRelayBytes& v : kUnshowableRelayBytes) {
+                    for (std::size_t i = 0; i < v.bytes.size(); ++i) {
+                        const int at = v.at + static_cast<int>(i) - first;
+                        if (at >= 0 && at < length && at + 5 < write.size())
+                            EXPECT_EQ(static_cast<std::uint8_t>(write[5 + at]), static_cast<std::uint8_t>(expected[v.at + static_cast<int>(i)]))
+                                << v.value;
+                    }
+                }
+            }
+        }
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    }
+};
+
+TEST_F(NodeSetupOnUnshowableRelays, ApplyKeepsEveryByteTheOperatorDidNotChange)
+{
+    Run("nothing changed", [](CTabNodeRelays*) {}, {});
+    // Relay B's activation time beside its operation byte the list cannot show.
+    Run("relay B's activation time typed",
+        [](CTabNodeRelays* relays) {
+            relays->RelayList()->setCurrentIndex(1);
+            relays->ActivationField()->setText(QStringLiteral("300"));
+        },
+        {{VLLayout::kRelays.At(1) + 3, 0x01}, {VLLayout::kRelays.At(1) + 4, 0x2C}});
+}
+
+TEST_F(NodeSetupOnUnshowableRelays, ApplyWithoutTheConfigureRightKeepsEveryByte)
+{
+    LogInPlainOperator(app, kNoPrivilege);
+    Run("nothing changed", [](CTabNodeRelays*) {}, {});
 }
 
 TEST_F(NodeSetupForm, LeavingWithoutApplyDropsTheEdits)

@@ -163,11 +163,17 @@ TEST_F(Calendar, ExpiringHolidaysLoadAndStoreTheirYear)
     ASSERT_EQ(model.m_expiring.Count(), 1);
     EXPECT_EQ(model.m_expiring.Text(0), QStringLiteral("Sunday, July, 4, 2027"));
     model.Store();
+    EXPECT_EQ(Byte(kExpiringHolidays.At(3)), 7) << "a list left as it was keeps its slots";
+    EXPECT_EQ(Byte(kExpiringHolidays.At(0)), 0);
+
+    ASSERT_TRUE(model.m_expiring.Add(HolidayDates::ExpiringData(25, 12, 2026)));
+    model.Store();
     const int at = kExpiringHolidays.At(0);
     EXPECT_EQ(Byte(at), 7);
     EXPECT_EQ(Byte(at + 1), 4);
     EXPECT_EQ(Byte(at + 2), 27);
-    EXPECT_EQ(Byte(kExpiringHolidays.At(3)), 0) << "compacted into the first slot";
+    EXPECT_EQ(Byte(kExpiringHolidays.At(1)), 12) << "the one added follows it";
+    EXPECT_EQ(Byte(kExpiringHolidays.At(3)), 0) << "a changed list is compacted into the first slots";
 }
 
 TEST_F(Calendar, DownlightTimesAreStoredOnlyAsClockTimes)

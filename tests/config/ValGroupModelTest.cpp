@@ -113,14 +113,17 @@ TEST_F(ValGroups, ARowFollowsItsSpinBackToAnEarlierPosition)
     }
 }
 
-TEST_F(ValGroups, ScheduleBeyondTheListShowsNoneAndIsWrittenAs255)
+TEST_F(ValGroups, ScheduleBeyondTheListShowsNoneAndKeepsItsByteUntilChosen)
 {
     m_doc.FloorValGroupFlags(6, 40, 0);
     CValGroupModel model(m_doc, kFloorValGroupKind);
     model.LoadGroup(6);
     EXPECT_EQ(model.m_schedule, CValGroupModel::kNoSchedule);
     model.StoreGroup();
-    EXPECT_EQ(Byte(kFloorValGroups.At(6)), 255);
+    EXPECT_EQ(Byte(kFloorValGroups.At(6)), 40);
+    model.m_schedule = 5;
+    model.StoreGroup();
+    EXPECT_EQ(Byte(kFloorValGroups.At(6)), 5);
 }
 
 } // namespace

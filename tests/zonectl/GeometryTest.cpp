@@ -26,8 +26,10 @@ TEST(ScheduleBarGeometry, PeriodsBecomeRectanglesOfTheBar)
         {"600/600 runs the whole day round", 600, 600, {300, 0, 1020, kHeight}},
         {"1320/120 wraps past midnight", 1320, 120, {660, 0, 780, kHeight}},
         {"1440 begin is all day", 1440, 0, {0, 0, kWidth, kHeight}},
-        {"damaged begin is all day", 5000, 77, {0, 0, kWidth, kHeight}},
         {"1440 end runs to the end of the bar", 600, 1440, {300, 0, kWidth, kHeight}},
+        {"a begin past 24:00 is no period", 1500, 360, {}},
+        {"an end past 24:00 is no period", 480, 1530, {}},
+        {"an erased period is no period", 15555, 15555, {}},
         {"negative values are no period", -30, -1, {}},
     };
     for (const Case& c : cases) {

@@ -40,20 +40,26 @@ TEST(ScheduleBarProperties, EachPeriodPropertyReachesItsOwnEdge)
     }
 }
 
-TEST(ScheduleBarProperties, PeriodValuesAreClampedToWhatTheBarDraws)
+// A container reads back the time it set, so that one the bar cannot draw
+// is not taken for an edit.
+TEST(ScheduleBarProperties, PeriodValuesAreKeptAsGiven)
 {
     const struct
     {
         long long set;
         int stored;
-    } cases[] = {{-5, 0}, {0, 0}, {1439, 1439}, {1440, 1440}, {1441, 1440}, {5000000000LL, 1440}};
+    } cases[] = {{-5, -5},       {0, 0},         {1439, 1439}, {1440, 1440}, {1441, 1441}, {15555, 15555},
+                 {5000000000LL, 2147483647}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
         CQZState state;
         ASSERT_EQ(state.SetProperty(QZ::DISPID_lTimeZone3Begin, QVariant(c.set)), ZC_S_OK);
-        QVariant value;
-        state.GetProperty(QZ::DISPID_lTimeZone3Begin, &value);
-        EXPECT_EQ(value.toInt(), c.stored);
+        ASSERT_EQ(state.SetProperty(QZ::DISPID_lTimeZone3End, QVariant(c.set)), ZC_S_OK);
+        for (const std::int32_t dispid : {QZ::DISPID_lTimeZone3Begin, QZ::DISPID_lTimeZone3End}) {
+            QVariant value;
+            state.GetProperty(dispid, &value);
+            EXPECT_EQ(value.toInt(), c.stored);
+        }
     }
 }
 
