@@ -7,6 +7,7 @@
 #include "config/IntegerField.h"
 #include "config/NodeSetupLayout.h"
 #include "config/PageLayout.h"
+#include "config/ZoneNumberSpin.h"
 #include "config/ZoneMirror.h"
 #include "platform/MessageBox.h"
 
@@ -87,8 +88,7 @@ CTabNodeRelays::CTabNodeRelays(CWFDoc& doc, CScheduleBarSource& bars, QWidget* p
     for (int c = 0; c < ValidDays::kColumns; ++c)
         grid->addWidget(new QLabel(QString::fromLatin1(ValidDays::kColumnHeads[c]), zones), 0, c + 1, Qt::AlignHCenter);
     for (int slot = 0; slot < RelaySettings::kZoneSlots; ++slot) {
-        m_zoneSpins[slot] = new QSpinBox(zones);
-        m_zoneSpins[slot]->setRange(0, kMaxZone);
+        m_zoneSpins[slot] = new ZoneNumberSpin(kMaxZone, zones);
         m_zoneSpins[slot]->setEnabled(m_mayChange);
         grid->addWidget(m_zoneSpins[slot], slot + 1, 0);
         for (int c = 0; c < ValidDays::kColumns; ++c) {
@@ -143,10 +143,8 @@ void CTabNodeRelays::Show(int relay)
         m_relayList->setCurrentIndex(relay);
     }
     const RelaySettings& record = m_records[relay];
-    for (int slot = 0; slot < RelaySettings::kZoneSlots; ++slot) {
-        const QSignalBlocker quiet(m_zoneSpins[slot]);
-        m_zoneSpins[slot]->setValue(record.zones[slot]);
-    }
+    for (int slot = 0; slot < RelaySettings::kZoneSlots; ++slot)
+        m_zoneSpins[slot]->ShowZone(record.zones[slot]);
     ShowZoneRows();
     m_digit->setCurrentIndex(record.phoneDigit);
     {
@@ -159,12 +157,11 @@ void CTabNodeRelays::Show(int relay)
     m_asShown = Shown();
 }
 
-// A stored zone beyond the spin's range stands at the spin's top; until the
-// spin is moved it is kept, and its row shows no zone.
+// A stored zone beyond the spin's range is kept until the spin is moved, and
+// its row shows no zone.
 int CTabNodeRelays::ZoneShown(int slot) const
 {
-    const int zone = m_zoneSpins[slot]->value();
-    return zone == kMaxZone && m_records[m_shown].zones[slot] > kMaxZone ? 0 : zone;
+    return m_zoneSpins[slot]->ShowsNoZone() ? 0 : m_zoneSpins[slot]->value();
 }
 
 void CTabNodeRelays::ShowZoneRows()

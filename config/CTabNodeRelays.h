@@ -19,6 +19,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QSpinBox;
+class ZoneNumberSpin;
 
 // The Relays page of node setup: one relay's record at a time, committed to
 // the image when another relay is chosen and when the page is stored. The
@@ -39,7 +40,7 @@ public:
     QComboBox* TimingList() const { return m_timing; }
     QComboBox* OperationList() const { return m_operation; }
     QCheckBox* AssociationBox(int i) const { return m_associations[i]; }
-    QSpinBox* ZoneSpin(int slot) const { return m_zoneSpins[slot]; }
+    ZoneNumberSpin* ZoneSpin(int slot) const { return m_zoneSpins[slot]; }
     QCheckBox* DayBox(int slot, int column) const { return m_days[slot][column]; }
 
 private:
@@ -73,7 +74,7 @@ private:
     QComboBox* m_operation = nullptr;
     QGroupBox* m_associationGroup = nullptr;
     std::array<QCheckBox*, RelaySettings::kOthers> m_associations{};
-    std::array<QSpinBox*, RelaySettings::kZoneSlots> m_zoneSpins{};
+    std::array<ZoneNumberSpin*, RelaySettings::kZoneSlots> m_zoneSpins{};
     std::array<std::array<QCheckBox*, ValidDays::kColumns>, RelaySettings::kZoneSlots> m_days{};
     std::array<std::unique_ptr<CScheduleBar>, RelaySettings::kZoneSlots> m_bars;
 };

@@ -15,6 +15,7 @@
 #include "config/CTabNodeObstacleXmtrs.h"
 #include "config/CTabNodePasswords.h"
 #include "config/CTabNodeRelays.h"
+#include "config/ZoneNumberSpin.h"
 #include "config/CTabNodeRemoteDevice.h"
 #include "config/ConfigViews.h"
 #include "config/NodeSetupLayout.h"
@@ -444,6 +445,7 @@ protected:
             relays->RelayList()->setCurrentIndex(relay);
         EXPECT_FALSE(form->HoldsUnappliedChanges()) << "moving between relays is no edit";
         EXPECT_EQ(relays->DayBox(0, 0)->isEnabled(), false) << "a zone beyond 31 shows no zone's days";
+        EXPECT_EQ(relays->ZoneSpin(0)->text(), "") << "nor a zone number";
         change(relays);
         form->ApplyButton()->click();
         EXPECT_FALSE(form->HoldsUnappliedChanges());
