@@ -142,9 +142,12 @@ bool Store(Change change)
         return false;
     }
     SettingsIni settings = SettingsIni::Parse(*old);
+    const QByteArray unchanged = settings.Text();
     change(settings);
     const QByteArray written = settings.Text();
-    if (written == *old)
+    // A change that changes nothing leaves the file as it stands, with any
+    // note or stray line the parse passed over.
+    if (written == unchanged)
         return true;
     // A profile left without values needs no file.
     if (written.isEmpty() && !QFileInfo::exists(file))
