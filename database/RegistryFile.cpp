@@ -1,6 +1,7 @@
 #include "database/RegistryFile.h"
 
 #include "platform/Profile.h"
+#include "platform/SettingsIni.h"
 
 #include <QStringList>
 
@@ -50,11 +51,14 @@ QString ValueLine(const QString& name, const QString& value)
     return line + kLineEnd;
 }
 
+// A key of no name, which a settings file may list, cannot be asked for.
 QString SectionText(const QString& section)
 {
     QString text = KeyHeader(section);
-    for (const QString& key : Profile::Keys(section))
-        text += ValueLine(key, Profile::GetString(section, key));
+    for (const QString& key : Profile::Keys(section)) {
+        if (!key.isEmpty())
+            text += ValueLine(key, Profile::GetString(section, key));
+    }
     return text;
 }
 
@@ -99,7 +103,9 @@ void ImportValueLine(const QString& section, const QString& line, std::vector<Pr
 {
     qsizetype pos = 0;
     const std::optional<QString> name = ReadQuoted(line, pos);
-    if (!name || name->isEmpty() || pos >= line.size() || line[pos] != QLatin1Char('='))
+    // The profile takes a name as its settings normalise it: one of nothing
+    // but '/' names no value.
+    if (!name || SettingsIni::NormalizedKey(*name).isEmpty() || pos >= line.size() || line[pos] != QLatin1Char('='))
         return;
     ++pos;
     if (line.mid(pos).startsWith(kDwordPrefix, Qt::CaseInsensitive)) {
@@ -129,6 +135,9 @@ QByteArray ExportProfileAsRegistry()
     QString text = QString::fromLatin1(kRegistryHeader) + kLineEnd;
     bool first = true;
     for (const QString& section : Profile::Sections()) {
+        // The top's own values come last; a group of no name is not one.
+        if (section.isEmpty())
+            continue;
         if (!first)
             text += kLineEnd;
         text += SectionText(section);

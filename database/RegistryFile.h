@@ -12,7 +12,8 @@ inline constexpr const char* kProfileRegistryRoot = "HKEY_CURRENT_USER\\Software
 QString QuoteRegistryString(const QString& text);
 
 // Every section of the profile as one key below the root, the root's own
-// values last. A value that is a plain decimal integer is written as a dword.
+// values last; what the profile lists but cannot give (a name of nothing) is
+// left out. A value that is a plain decimal integer is written as a dword.
 QByteArray ExportProfileAsRegistry();
 
 enum class RegistryImport
@@ -23,4 +24,5 @@ enum class RegistryImport
 };
 // Reads such a file back into the profile, all its values in one write: only
 // keys under the root are taken, lines of any other form are passed over.
+// Value names are taken as the profile normalises them ("/COM1" is "COM1").
 RegistryImport ImportRegistryIntoProfile(const QByteArray& text);

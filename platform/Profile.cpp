@@ -96,7 +96,7 @@ const SettingsIni* LoadedSettings()
     const FileStamp stamp = FileStamp::Of(file);
     if (!s_cache.settings || s_cache.file != file || !(s_cache.stamp == stamp)) {
         const std::optional<QByteArray> bytes = ReadWholeFileOrEmpty(file);
-        s_cache = {file, stamp, bytes ? SettingsIni::Parse(*bytes) : std::nullopt};
+        s_cache = {file, stamp, bytes ? std::optional(SettingsIni::Parse(*bytes)) : std::nullopt};
     }
     if (!s_cache.settings) {
         NoteFailedRead(file);
@@ -136,15 +136,18 @@ bool Store(Change change)
         return false;
     }
     const std::optional<QByteArray> old = ReadWholeFileOrEmpty(file);
-    std::optional<SettingsIni> settings = old ? SettingsIni::Parse(*old) : std::nullopt;
-    if (!settings) {
+    if (!old) {
         NoteFailedRead(file);
         g_writeFailed = true;
         return false;
     }
-    change(*settings);
-    const QByteArray written = settings->Text();
-    if (written == *old)
+    SettingsIni settings = SettingsIni::Parse(*old);
+    const QByteArray unchanged = settings.Text();
+    change(settings);
+    const QByteArray written = settings.Text();
+    // A change that changes nothing leaves the file as it stands, with any
+    // note or stray line the parse passed over.
+    if (written == unchanged)
         return true;
     // A profile left without values needs no file.
     if (written.isEmpty() && !QFileInfo::exists(file))

@@ -20,6 +20,9 @@ int GetInt(const QString& section, const QString& key, int defaultValue);
 QString GetString(const QString& section, const QString& key, const QString& defaultValue = {});
 // The same, but none when the profile cannot be read.
 std::optional<QString> ReadString(const QString& section, const QString& key, const QString& defaultValue = {});
+// A line of the file that is neither a section, a key with "=" nor a ";"
+// comment is passed over, as QSettings passes over it; a write that changes
+// no value leaves the file as it stands, and one that does drops such lines.
 // Each write makes the file's folder when there is none yet. A write the
 // file system refused leaves the file as it was, is shown naming the file,
 // and gives false. So does any write once a read failed: what the program

@@ -16,6 +16,7 @@ const QString kTextStart = QStringLiteral("@String(");
 // The section of keys that have none; a section of that name is written
 // with a '%' before it.
 const QByteArray kGeneral = QByteArrayLiteral("General");
+const QByteArray kEscapedSlash = QByteArrayLiteral("%2F");
 
 bool IsLineSpace(char c)
 {
@@ -98,14 +99,30 @@ QString SectionPrefix(QByteArrayView name)
     return UnescapedKey(name) + u'/';
 }
 
+// QSettings writes a section whose name is "general" in any case as
+// "[%General]", which reads back as "General": the name is kept as it is.
 QByteArray SectionLine(const QString& section)
 {
     const QByteArray name = EscapedKey(section);
     if (name.isEmpty())
         return '[' + kGeneral + "]\n";
     if (name.compare(kGeneral, Qt::CaseInsensitive) == 0)
-        return "[%" + kGeneral + "]\n";
+        return "[%" + name + "]\n";
     return '[' + name + "]\n";
+}
+
+// A key as its section spells it. QSettings writes a '/' as '\', which at
+// a key's end takes the '=' in, and drops it at the start of a key of the
+// top section: there it is written as %2F, so the key reads back as the
+// file named it.
+QByteArray KeyText(const QString& key)
+{
+    QByteArray text = EscapedKey(key);
+    if (key.startsWith(u'/'))
+        text.replace(0, 1, kEscapedSlash);
+    if (key.endsWith(u'/') && text.endsWith('\\'))
+        text.replace(text.size() - 1, 1, kEscapedSlash);
+    return text;
 }
 
 QByteArray ValueText(const QVariant& value)
@@ -124,44 +141,38 @@ QByteArray ValueText(const QVariant& value)
 
 } // namespace
 
-std::optional<SettingsIni> SettingsIni::Parse(const QByteArray& bytes)
+SettingsIni SettingsIni::Parse(const QByteArray& bytes)
 {
     QByteArrayView data(bytes);
     if (data.startsWith(kUtf8Mark))
         data = data.sliced(kUtf8Mark.size());
     SettingsIni settings;
     QString prefix;
-    bool sound = true;
     qsizetype pos = 0;
     while (const std::optional<Line> line = NextLine(data, pos)) {
         if (line->text.startsWith('[')) {
+            // A section left open takes the rest of its line.
             const qsizetype end = line->text.indexOf(']');
-            sound = sound && end >= 0;
             prefix = SectionPrefix(line->text.sliced(1, (end < 0 ? line->text.size() : end) - 1).trimmed());
         } else if (line->equals >= 0) {
-            // As QSettings asks for keys: no empty part between slashes. A
-            // key of no name cannot be asked for, and is left out.
-            const QString key = (prefix + UnescapedKey(line->text.first(line->equals).trimmed()))
-                                    .split(u'/', Qt::SkipEmptyParts)
-                                    .join(u'/');
-            if (!key.isEmpty())
-                settings.m_values[key] = StandingAlone(line->text.sliced(line->equals + 1).toByteArray());
-        } else {
-            sound = false;
+            settings.m_values[prefix + UnescapedKey(line->text.first(line->equals).trimmed())] =
+                StandingAlone(line->text.sliced(line->equals + 1).toByteArray());
         }
     }
-    if (!sound)
-        return std::nullopt;
     return settings;
 }
 
 QByteArray SettingsIni::Text() const
 {
-    // A key's section is what comes before its first '/'.
+    // A key's section is what comes before its first '/'; a key that starts
+    // with one is of the top section.
     std::map<QString, std::map<QString, QByteArray>> sections;
     for (const auto& [key, value] : m_values) {
         const qsizetype slash = key.indexOf(u'/');
-        sections[slash < 0 ? QString() : key.left(slash)][key.mid(slash + 1)] = value;
+        if (slash <= 0)
+            sections[QString()][key] = value;
+        else
+            sections[key.left(slash)][key.mid(slash + 1)] = value;
     }
     QByteArray text;
     for (const auto& [section, keys] : sections) {
@@ -169,14 +180,16 @@ QByteArray SettingsIni::Text() const
             text += '\n';
         text += SectionLine(section);
         for (const auto& [key, value] : keys)
-            text += EscapedKey(key) + '=' + value + '\n';
+            text += KeyText(key) + '=' + value + '\n';
     }
     return text;
 }
 
 std::optional<QString> SettingsIni::Value(const QString& key) const
 {
-    const auto found = m_values.find(key);
+    if (key.isEmpty())
+        return std::nullopt;
+    const auto found = m_values.find(NormalizedKey(key));
     if (found == m_values.end())
         return std::nullopt;
     const std::optional<QString> text = UnescapedText(found->second);
@@ -191,18 +204,27 @@ std::optional<QString> SettingsIni::Value(const QString& key) const
 
 void SettingsIni::SetValue(const QString& key, const QVariant& value)
 {
-    m_values[key] = ValueText(value);
+    if (!key.isEmpty())
+        m_values[NormalizedKey(key)] = ValueText(value);
 }
 
 void SettingsIni::Remove(const QString& key)
 {
-    const QString below = key + u'/';
-    std::erase_if(m_values, [&](const auto& entry) { return entry.first == key || entry.first.startsWith(below); });
+    const QString removed = NormalizedKey(key);
+    if (removed.isEmpty()) {
+        m_values.clear();
+        return;
+    }
+    const QString below = removed + u'/';
+    std::erase_if(m_values,
+                  [&](const auto& entry) { return entry.first == removed || entry.first.startsWith(below); });
 }
 
 QStringList SettingsIni::Children(const QString& group, bool groups) const
 {
-    const QString prefix = group.isEmpty() ? QString() : group + u'/';
+    QString prefix = NormalizedKey(group);
+    if (!prefix.isEmpty())
+        prefix += u'/';
     QStringList names;
     for (auto entry = m_values.lower_bound(prefix); entry != m_values.end() && entry->first.startsWith(prefix);
          ++entry) {
@@ -226,4 +248,9 @@ QStringList SettingsIni::ChildGroups(const QString& group) const
 QStringList SettingsIni::ChildKeys(const QString& group) const
 {
     return Children(group, false);
+}
+
+QString SettingsIni::NormalizedKey(const QString& key)
+{
+    return key.split(u'/', Qt::SkipEmptyParts).join(u'/');
 }

@@ -74,8 +74,7 @@ protected:
     static std::optional<QString> Setting(const QString& file, const QString& key)
     {
         const std::optional<QByteArray> bytes = ReadWholeFile(file);
-        const std::optional<SettingsIni> settings = bytes ? SettingsIni::Parse(*bytes) : std::nullopt;
-        return settings ? settings->Value(key) : std::nullopt;
+        return bytes ? SettingsIni::Parse(*bytes).Value(key) : std::nullopt;
     }
 
     // The fault seam on the files below root whose path holds match: the

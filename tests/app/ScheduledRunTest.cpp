@@ -1228,6 +1228,71 @@ TEST_F(ScheduledRun, SettingsAndPortsAreReadWhateverTheTemporaryFolder)
     }
 }
 
+// A settings file edited by hand: a "# note", a stray word, a NUL byte or
+// CR LF line ends are passed over, as QSettings passes over them. Each kind
+// of run reads every value the file holds, the panels' port among them, and
+// goes on; the values stay as the site set them.
+TEST_F(ScheduledRun, HandEditedSettingsFileIsReadWholeAndEveryRunGoesOn)
+{
+    const QByteArray site = ReadWholeFile(m_env.ProfilePath()).value_or(QByteArray());
+    ASSERT_TRUE(site.contains("[Ports]\n")) << site.toStdString();
+    const auto inPorts = [&site](const QByteArray& line) {
+        return QByteArray(site).replace("[Ports]\n", "[Ports]\n" + line);
+    };
+    const QByteArray nul("\0\n", 2);
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"a # note", "# kept by hand\n" + inPorts("# the desk\n")},
+        {"a stray word", inPorts("spare\n")},
+        {"a NUL byte", inPorts(nul)},
+        {"CR LF line ends", QByteArray(site).replace("\n", "\r\n")},
+        {"all of them", "# kept by hand\r\n" + inPorts("# the desk\nspare\n" + nul).replace("\n", "\r\n")},
+    };
+    for (const auto& c : cases) {
+        for (const char* run : {"\\A", "\\T", "\\B"}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", " << run);
+            ASSERT_TRUE(WriteWholeFile(m_env.ProfilePath(), c.text));
+            EXPECT_EQ(RunProgram(QString::fromLatin1(run)), kExitPassed) << LastTaskLog().toStdString();
+            EXPECT_FALSE(LastTaskLog().contains("could not be read")) << LastTaskLog().toStdString();
+            EXPECT_FALSE(LastTaskLog().contains("failed")) << LastTaskLog().toStdString();
+            EXPECT_EQ(Profile::ReadString("Ports", "COM1"), line.SlavePath());
+            EXPECT_EQ(Profile::ReadString("Recent File List", "File1"), m_path);
+            EXPECT_EQ(Profile::ReadString("Installations", "Installation 1"), m_path);
+            EXPECT_EQ(Profile::ReadString("Setup", "First launch of Wardix"), "0");
+        }
+    }
+    EXPECT_FALSE(Profile::HasFailedRead());
+}
+
+// A restored registry file whose value names start or end with "/", or hold
+// "//": each value lands on its normalised name, the restored port in place
+// of the one the site had, the settings file reads whole and the run passes
+// on that port.
+TEST_F(ScheduledRun, RestoredValueNamesEdgedWithSlashesAreTakenAndTheRunPasses)
+{
+    MakeBackupB();
+    const QString registry = m_env.Path("Backups") + "/B/RegistyBackup.reg";
+    QByteArray text = ReadWholeFile(registry).value_or(QByteArray());
+    const QByteArray ports = "[HKEY_CURRENT_USER\\Software\\Quorin\\Wardix\\Ports]\r\n";
+    ASSERT_TRUE(text.contains(ports + "\"COM1\"=")) << text.toStdString();
+    text.replace(ports + "\"COM1\"=", ports + "\"Spare/\"=\"x\"\r\n\"Modem//Line\"=\"y\"\r\n\"/COM1\"=");
+    ASSERT_TRUE(WriteWholeFile(registry, text));
+    ASSERT_TRUE(Profile::WriteString("Ports", "COM1", m_env.Path("no-port")));
+
+    RestoreBackupB();
+    EXPECT_EQ(Profile::ReadString("Ports", "COM1"), line.SlavePath());
+    EXPECT_EQ(Profile::ReadString("Ports", "Spare"), "x");
+    EXPECT_EQ(Profile::ReadString("Ports/Modem", "Line"), "y");
+    EXPECT_EQ(Profile::Keys("Ports"), (QStringList{"COM1", "Spare"}));
+    ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+    EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+    EXPECT_EQ(Profile::ReadString("Ports", "Spare"), "x");
+    EXPECT_FALSE(Profile::HasFailedRead());
+}
+
 // Each editor's save, the program then killed before it closes the
 // installation: the next scheduled run sends the change. "unflagged" is a
 // save killed between its commit and the marking of data to program.

@@ -98,6 +98,50 @@ TEST(RegistryFile, ImportTakesOnlyKeysUnderOurRootAndRoundTrips)
     EXPECT_EQ(ImportRegistryIntoProfile("not a registry file"), RegistryImport::Unreadable);
 }
 
+// Value names a hand or another program may give, with '/' at either end or
+// doubled: each lands on its normalised name, the settings file reads whole
+// after the import, and a name of nothing but '/' is passed over.
+TEST(RegistryFile, ImportedNamesAreNormalisedAndTheSettingsReadWhole)
+{
+    TestEnvironment env;
+    Profile::WriteString(QStringLiteral("Ports"), QStringLiteral("COM1"), QStringLiteral("/dev/old"));
+    const QByteArray file = "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Quorin\\Wardix\\Ports]\r\n"
+                            "\"/COM1\"=\"/dev/restored\"\r\n\"Spare/\"=\"x\"\r\n\"COM2//\"=dword:00000002\r\n"
+                            "\"//\"=\"none\"\r\n\"/\"=\"none\"\r\n";
+    MessageBoxScript boxes;
+    ASSERT_EQ(ImportRegistryIntoProfile(file), RegistryImport::Done);
+    EXPECT_EQ(Profile::ReadString(QStringLiteral("Ports"), QStringLiteral("COM1")), QStringLiteral("/dev/restored"));
+    EXPECT_EQ(Profile::ReadString(QStringLiteral("Ports"), QStringLiteral("Spare")), QStringLiteral("x"));
+    EXPECT_EQ(Profile::GetInt(QStringLiteral("Ports"), QStringLiteral("COM2"), 0), 2);
+    EXPECT_EQ(Profile::Sections(), QStringList{QStringLiteral("Ports")});
+    EXPECT_EQ(Profile::Keys(QStringLiteral("Ports")),
+              (QStringList{QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("Spare")}));
+    EXPECT_TRUE(Profile::Keys(QString()).isEmpty());
+    EXPECT_TRUE(Profile::WriteInt(QStringLiteral("Setup"), QStringLiteral("First launch of Wardix"), 0));
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_FALSE(Profile::HasFailedRead());
+}
+
+// A settings file edited by hand may list keys of no name and groups of no
+// name, which nothing can ask for: the export leaves them out, so that it
+// names each key once and imports back as it was.
+TEST(RegistryFile, ExportLeavesOutWhatCannotBeAskedFor)
+{
+    TestEnvironment env;
+    QFile profile(env.ProfilePath());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(env.ProfilePath()).path()));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write("[General]\ntop=1\n=no name\n\\x=2\n\n[Ports]\nCOM1=/dev/ttyUSB0\n=no name\n");
+    profile.close();
+    const QByteArray exported = ExportProfileAsRegistry();
+    EXPECT_EQ(exported, "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Quorin\\Wardix\\Ports]\r\n"
+                        "\"COM1\"=\"/dev/ttyUSB0\"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Quorin\\Wardix]\r\n"
+                        "\"top\"=dword:00000001\r\n");
+    TestEnvironment fresh;
+    ASSERT_EQ(ImportRegistryIntoProfile(exported), RegistryImport::Done);
+    EXPECT_EQ(ExportProfileAsRegistry(), exported);
+}
+
 TEST_F(Backup, TwoInstallationsGiveTheBackupLayoutAndAListEntry)
 {
     const QString north = ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));

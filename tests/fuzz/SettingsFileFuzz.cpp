@@ -10,12 +10,8 @@
 // reads back as the same settings, written again unchanged.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::optional<SettingsIni> parsed = SettingsIni::Parse(FuzzSandbox::Bytes(data, size));
-    if (!parsed)
-        return 0;
-    const QByteArray written = parsed->Text();
-    const std::optional<SettingsIni> reread = SettingsIni::Parse(written);
-    if (!reread || reread->Text() != written)
+    const QByteArray written = SettingsIni::Parse(FuzzSandbox::Bytes(data, size)).Text();
+    if (SettingsIni::Parse(written).Text() != written)
         std::abort();
     return 0;
 }

@@ -188,3 +188,35 @@ TEST(Profile, EveryChangeRefusedAfterAFailedReadIsToldOnce)
                            refused}));
     EXPECT_FALSE(QFileInfo::exists(env.ProfilePath()));
 }
+
+// A settings file edited by hand, with notes, a stray word, a NUL byte and
+// CR LF line ends: every value reads, with no word of a failed read. A write
+// that changes no value leaves the file as the site wrote it; one that does
+// drops the lines no reader takes, as QSettings drops them, and keeps every
+// value.
+TEST(Profile, AHandEditedFileIsReadWholeAndKeptUntilAValueChanges)
+{
+    TestEnvironment env;
+    const QByteArray site = QByteArrayLiteral("# kept by hand\r\n[Ports]\r\n# the desk\r\nCOM1=/dev/ttyUSB0\r\nspare\r\n"
+                                              "\0\r\n\r\n[Setup]\r\nSelected%20Vestrels=3\r\n");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(env.ProfilePath()).path()));
+    QFile file(env.ProfilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(site) == site.size());
+    file.close();
+    const auto bytes = [&file] { return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(); };
+    MessageBoxScript boxes;
+    EXPECT_EQ(Profile::ReadString("Ports", "COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(Profile::GetInt("Setup", "Selected Vestrels", 1), 3);
+    EXPECT_EQ(Profile::Sections(), (QStringList{"Ports", "Setup"}));
+    EXPECT_EQ(Profile::Keys("Ports"), QStringList{"COM1"});
+
+    EXPECT_TRUE(Profile::WriteValues({{"Ports", "COM1", QStringLiteral("/dev/ttyUSB0")}, {"Setup", "Selected Vestrels", 3}}));
+    EXPECT_EQ(bytes(), site);
+    file.close();
+
+    EXPECT_TRUE(Profile::WriteString("Ports", "COM2", "/dev/ttyS1"));
+    EXPECT_EQ(bytes(), "[Ports]\nCOM1=/dev/ttyUSB0\nCOM2=/dev/ttyS1\n\n[Setup]\nSelected%20Vestrels=3\n");
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('\n').toStdString();
+    EXPECT_FALSE(Profile::HasFailedRead());
+    EXPECT_FALSE(Profile::HasFailedWrite());
+}
