@@ -900,8 +900,9 @@ protected:
 
         ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
         const auto nodes = ReadStoredCommandsByNode(*doc);
-        if (c.changed.empty())
+        if (c.changed.empty()) {
             EXPECT_TRUE(nodes.empty()) << "nothing to send";
+        }
         for (const auto& [address, commands] : nodes) {
             SCOPED_TRACE(address);
             // One write of the unit that holds the change, carrying each
@@ -919,8 +920,9 @@ protected:
             for (const UnshowableValue& v : kUnshowableValues) {
                 for (std::size_t i = 0; i < v.bytes.size(); ++i) {
                     const int at = v.at + static_cast<int>(i) - unit * length;
-                    if (at >= 0 && at < length)
+                    if (at >= 0 && at < length) {
                         EXPECT_EQ(static_cast<std::uint8_t>(write[kHeader + at]), v.bytes[i]) << v.value;
+                    }
                 }
             }
         }

@@ -469,9 +469,10 @@ protected:
                 for (const UnshowableRelayBytes& v : kUnshowableRelayBytes) {
                     for (std::size_t i = 0; i < v.bytes.size(); ++i) {
                         const int at = v.at + static_cast<int>(i) - first;
-                        if (at >= 0 && at < length && at + 5 < write.size())
+                        if (at >= 0 && at < length && at + 5 < write.size()) {
                             EXPECT_EQ(static_cast<std::uint8_t>(write[5 + at]), static_cast<std::uint8_t>(expected[v.at + static_cast<int>(i)]))
                                 << v.value;
+                        }
                     }
                 }
             }

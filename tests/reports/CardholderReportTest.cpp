@@ -22,7 +22,7 @@ struct Person
     QString last;
     QString first;
     int set = kOfficeStaff;
-    QString street, city, state, zip, home, work;
+    QString street{}, city{}, state{}, zip{}, home{}, work{};
     bool neverExpires = true;
     QDate expires{};
     bool active = true;
@@ -35,7 +35,7 @@ struct Entry
     std::int32_t userId;
     QString code;
     std::array<bool, 8> subsets{};
-    QString tenant;
+    QString tenant{};
     bool extendedTalkTime = false;
 };
 

@@ -48,7 +48,7 @@ protected:
         QString number;
         std::int32_t user;
         QString name;
-        QString phone;
+        QString phone{};
         bool talkTime = false;
         QString subsets = {};
     };

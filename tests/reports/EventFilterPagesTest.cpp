@@ -196,8 +196,9 @@ TEST_F(EventFilterPages, UncheckAllThenCloseClearsEveryStoredSelection)
     EXPECT_EQ(m_settings.m_selectedEvents, 0);
     EXPECT_EQ(ControllerBits(2, 3), 0xF0);
     for (g_setUsers.MoveFirst(); !g_setUsers.IsEOF(); g_setUsers.MoveNext()) {
-        if (!g_setUsers.m_Deleted)
+        if (!g_setUsers.m_Deleted) {
             EXPECT_EQ(g_setUsers.m_LastEventLog & 1, 0) << g_setUsers.m_FirstName.toStdString();
+        }
     }
 }
 

@@ -160,12 +160,14 @@ protected:
                 EXPECT_EQ(setup.orientation, QPageLayout::Landscape);
                 ++turned;
             }
-            if (PageFits(printer, page, tenPoints))
+            if (PageFits(printer, page, tenPoints)) {
                 EXPECT_EQ(setup.pixelSize, tenPoints);
+            }
             printer.setPageOrientation(setup.orientation);
             EXPECT_TRUE(PageFits(printer, page, setup.pixelSize));
-            if (setup.pixelSize < tenPoints)
+            if (setup.pixelSize < tenPoints) {
                 EXPECT_FALSE(PageFits(printer, page, setup.pixelSize + 1)) << "one pixel more would fit";
+            }
             printer.setPageLayout(upright);
         }
         return turned;
@@ -213,8 +215,9 @@ TEST_F(ReportEditViewTest, ShowsTheListingWithExactlyTheHeadingsUnderlined)
             EXPECT_TRUE(cursor.charFormat().fontUnderline()) << at;
         }
         cursor.setPosition(end + 1);
-        if (end < m_doc.m_strSettingsText.size() && m_doc.m_strSettingsText[end] != QLatin1Char('\n'))
+        if (end < m_doc.m_strSettingsText.size() && m_doc.m_strSettingsText[end] != QLatin1Char('\n')) {
             EXPECT_FALSE(cursor.charFormat().fontUnderline());
+        }
     }
     m_doc.RefreshSettingsListing();
     EXPECT_EQ(edit->toPlainText(), m_doc.m_strSettingsText);
@@ -258,8 +261,9 @@ TEST_F(ReportEditViewTest, AFaceThatDrawsFixedPitchIsKeptAndAnyOtherGivesWay)
         EXPECT_TRUE(DrawsEveryCharacterAlike(chosen, listing)) << family.toStdString();
         EXPECT_EQ(QFontInfo(chosen).pointSize(), 10);
         EXPECT_EQ(kept, c.drawsFixedPitch) << family.toStdString();
-        if (!c.drawsFixedPitch && DrawsFixedPitch(system))
+        if (!c.drawsFixedPitch && DrawsFixedPitch(system)) {
             EXPECT_EQ(family, QFontInfo(system).family()) << "the system's fixed font comes first";
+        }
     }
     EXPECT_GT(tried, 1) << "neither DejaVu nor URW fonts are installed";
 
