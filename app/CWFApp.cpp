@@ -718,7 +718,7 @@ void CWFApp::ShowUsage()
 {
     // Nobody could answer a box on no screen: the usage goes to whoever
     // reads the run's output.
-    if (IsScreenlessPlatform()) {
+    if (StartedWithoutDisplay()) {
         qWarning().noquote() << UsageText();
         return;
     }

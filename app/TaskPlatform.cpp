@@ -15,13 +15,23 @@ bool NeedsScreenlessPlatform(const QStringList& parameters, const QProcessEnviro
     return request.mode != TaskMode::None || request.showUsage;
 }
 
+namespace {
+bool tookScreenless = false;
+}
+
 void ChooseTaskPlatform(int argc, char** argv)
 {
     QStringList parameters;
     for (int i = 1; i < argc; ++i)
         parameters.append(QString::fromLocal8Bit(argv[i]));
-    if (NeedsScreenlessPlatform(parameters, QProcessEnvironment::systemEnvironment()))
+    tookScreenless = NeedsScreenlessPlatform(parameters, QProcessEnvironment::systemEnvironment());
+    if (tookScreenless)
         qputenv("QT_QPA_PLATFORM", kScreenlessPlatform);
+}
+
+bool StartedWithoutDisplay()
+{
+    return tookScreenless;
 }
 
 bool IsScreenlessPlatform()

@@ -17,5 +17,9 @@ bool NeedsScreenlessPlatform(const QStringList& parameters, const QProcessEnviro
 // the application object is made, which is when Qt picks its platform.
 void ChooseTaskPlatform(int argc, char** argv);
 
+// Whether this run took the screenless platform for want of a display, so
+// that nobody can answer a box.
+bool StartedWithoutDisplay();
+
 // Whether the running application's windows land on no screen anyone sees.
 bool IsScreenlessPlatform();
