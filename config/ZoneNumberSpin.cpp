@@ -6,7 +6,15 @@
 ZoneNumberSpin::ZoneNumberSpin(int maximum, QWidget* parent) : QSpinBox(parent)
 {
     setRange(0, maximum);
-    connect(this, &QSpinBox::valueChanged, this, [this] { m_beyondRange = false; });
+    // Measured on the numbers, before any blank could shrink it.
+    setMinimumWidth(sizeHint().width());
+    // The text was made before the change was told: once moved, it shows the number.
+    connect(this, &QSpinBox::valueChanged, this, [this] {
+        if (!m_beyondRange)
+            return;
+        m_beyondRange = false;
+        lineEdit()->setText(textFromValue(value()));
+    });
 }
 
 void ZoneNumberSpin::ShowZone(int zone)

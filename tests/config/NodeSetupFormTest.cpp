@@ -901,3 +901,19 @@ TEST_F(ElevatorControl, AnActivationTimeOutOfRangeBringsBackThePreviousOne)
 }
 
 } // namespace
+
+// Standing at its top, the spin would name a zone the relay does not have.
+TEST_F(NodeSetupOnUnshowableRelays, ZoneBeyondTheRangeShowsNoNumberUntilTheSpinMoves)
+{
+    CSingleVLSettingForm* form = Open(1);
+    ASSERT_NE(form, nullptr);
+    form->Tabs()->setCurrentIndex(kRelaysPage);
+    auto* relays = PageAt<CTabNodeRelays>(form, kRelaysPage);
+    ZoneNumberSpin* spin = relays->ZoneSpin(1);
+    EXPECT_EQ(spin->text(), "");
+    EXPECT_GE(spin->width(), spin->fontMetrics().horizontalAdvance(QStringLiteral("31"))) << "room for a number";
+    spin->stepDown();
+    EXPECT_EQ(spin->text(), "30");
+    EXPECT_TRUE(relays->DayBox(1, 0)->isEnabled()) << "zone 30's days show";
+    EXPECT_TRUE(form->HoldsUnappliedChanges());
+}
