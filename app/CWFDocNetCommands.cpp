@@ -77,7 +77,7 @@ bool CWFDoc::StoreNetCommand(const CNetCommand& command)
         m_netCommandsSet.AddNew();
         m_netCommandsSet.m_Net = command.m_frameAddress >> NodeAddress::kNetworkShift;
         m_netCommandsSet.m_Node = command.m_frameAddress & NodeAddress::kLowNibble;
-        m_netCommandsSet.m_Priority = command.m_ofWholeMemory ? CSetNetCommands::kWholeMemoryRow : 0;
+        m_netCommandsSet.m_Priority = command.m_startsWholeMemory ? CSetNetCommands::kWholeMemoryStartRow : 0;
         m_netCommandsSet.Update();
         m_netCommandsSet.SetBookmark(m_netCommandsSet.GetLastModifiedBookmark());
         id = m_netCommandsSet.m_NetCommandID;
@@ -327,7 +327,7 @@ bool CWFDoc::HasStoredWholeMemory(int net, int node)
     return CountRowsWhere(QStringLiteral("Net = %1 AND Node = %2 AND Priority = %3")
                               .arg(net)
                               .arg(node)
-                              .arg(CSetNetCommands::kWholeMemoryRow))
+                              .arg(CSetNetCommands::kWholeMemoryStartRow))
         > 0;
 }
 

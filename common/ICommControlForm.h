@@ -19,7 +19,8 @@ public:
     virtual void RefreshAfterOpen() {}
     // Whether the form lists the network (active in the installation).
     virtual bool HasNetwork(int net) const { return net != 0; }
-    // The network chosen in the form; 0 when none is listed.
+    // The network chosen in the form, also while the link visits another for
+    // its owed time; 0 when none is listed.
     virtual int GetSelectedNetwork() const { return 0; }
     // After the next reply: stop the run of stored commands and queue the
     // priority access; or stop and close the main window.

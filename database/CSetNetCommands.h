@@ -13,9 +13,10 @@ class CSetNetCommands : public CSetBase
 public:
     CSetNetCommands();
 
-    // Priority, which nothing else sets: the row is one of the commands that
-    // send its node the whole memory.
-    static constexpr std::uint8_t kWholeMemoryRow = 1;
+    // Priority, which nothing else sets: the row starts sending its node the
+    // whole memory. Not 1, which an earlier release wrote on every row of a
+    // whole memory: such a row says nothing of whether its start has gone.
+    static constexpr std::uint8_t kWholeMemoryStartRow = 2;
 
     QString GetDefaultSQL() const override;
     void DoFieldExchange(FieldExchange& fx) override;

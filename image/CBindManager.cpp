@@ -284,6 +284,7 @@ bool CBindManager::QueueMemoryWrite(std::uint8_t bank, int unitNumber, const QBy
         CNetCommand start(NetKind::NodeCommand, place.network, place.node,
                           NetCommandData{NodeCommandOp::NodeControl, kStartArgument, 0, 0, 0, 0});
         start.m_timeout = kStartTimeout;
+        start.m_startsWholeMemory = m_wholeMemory;
         if (!Store(start))
             return false;
     }
@@ -306,9 +307,8 @@ bool CBindManager::QueueEndOfUpdate(int net, int node)
     return Store(end);
 }
 
-bool CBindManager::Store(CNetCommand command)
+bool CBindManager::Store(const CNetCommand& command)
 {
-    command.m_ofWholeMemory = m_wholeMemory;
     if (!m_sink.StoreCommand(command))
         return false;
     ++m_storedForNode;

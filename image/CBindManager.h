@@ -113,9 +113,7 @@ public:
 private:
     int DisplayMessageCommands(std::uint8_t nodeCode, int force);
     int ControllerImageCommands(std::uint8_t nodeCode, int force);
-    // Stores the command, part of the node's whole memory when its
-    // generation is forced.
-    bool Store(class CNetCommand command);
+    bool Store(const class CNetCommand& command);
     // The bytes of name to compare for the node, or none when it is held
     // back from it (image: the node's controller image).
     std::optional<QByteArray> SendableFor(std::uint8_t nodeCode, const QString& name, bool image);

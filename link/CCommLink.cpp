@@ -184,6 +184,14 @@ void CCommLink::Disconnect()
     }
 }
 
+void CCommLink::CountFailedConnect(int net)
+{
+    // A failed visit is remembered by the visits alone: it must not bring
+    // the network's own attempts nearer their limit.
+    if (!m_visiting)
+        ++NetConnectFailures[net - 1];
+}
+
 int CCommLink::Connect()
 {
     m_connectHandled = 0;
@@ -282,7 +290,7 @@ int CCommLink::Connect()
             RedialCount = 0;
             ConnectFailReason = ConnectFail::kNone;
             m_connectHandled = 0;
-            ++NetConnectFailures[net - 1];
+            CountFailedConnect(net);
             return IsConnected();
         }
         try {
@@ -295,11 +303,8 @@ int CCommLink::Connect()
         SetConnected(0);
         // Unattended, each failed connect counts towards giving the network
         // up; a visit for the owed time asks the operator nothing either.
-        // A failed visit is remembered by the visits alone: it must not
-        // bring the network's own attempts nearer their limit.
         if (mode != ILinkHost::RunMode::Interactive || m_visiting) {
-            if (!m_visiting)
-                ++NetConnectFailures[net - 1];
+            CountFailedConnect(net);
             return 0;
         }
         const QString question = QString::fromLatin1(kConnectErrorText).arg(letter);

@@ -128,6 +128,13 @@ public:
     // network the operator chose. The operator's own choice ends a visit:
     // the network chosen before it is selected again.
     void EndVisit();
+    // Ends a visit under way with the link back on line with the network
+    // the operator chose, for what the operator starts there. False when
+    // that network could not be reached, or a connect is under way.
+    bool ReturnFromVisit();
+    // The network the operator chose: during a visit, the one the link goes
+    // back to.
+    int ChosenNetwork() const { return m_visitHome ? m_visitHome : GetSelectedNetwork(); }
 
     // What the form shows.
     void ShowLinkStatus(int state);
@@ -204,6 +211,8 @@ private:
     void OnUnreadableCommand(const SetAsideCommand& command);
     bool ReconnectOrGiveUp();
     void FinishQueue();
+    // One more failed connect towards giving the network up, unless it was a visit's.
+    void CountFailedConnect(int net);
     // The next network to visit for its owed time, other than home and the current one; 0 for none.
     int NextNetworkToVisit(int home) const;
     // Visits the next network owed its time, or goes back home after the

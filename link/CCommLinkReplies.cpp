@@ -220,8 +220,10 @@ void CCommLink::TakeUpFullSendRequest(std::uint8_t address, CNetQueueNode* entry
     if (asked)
         return;
     // A panel keeps asking until its whole memory starts to arrive: while a
-    // run, this one or an earlier, still holds the whole memory it stored,
-    // taking the request up again would only queue a second copy of it.
+    // run, this one or an earlier, still holds the start it stored, taking
+    // the request up again would only queue a second copy. Once the start
+    // has gone, a panel that asks has lost its memory again, and the rest of
+    // the earlier copy cannot restore it.
     if (m_store.HasStoredWholeMemory(at.network, at.node))
         return;
     asked = 1;

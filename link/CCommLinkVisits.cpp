@@ -4,6 +4,8 @@
 #include "link/ILinkHost.h"
 #include "link/LinkState.h"
 
+#include <utility>
+
 int CCommLink::NextNetworkToVisit(int home) const
 {
     const int current = m_queue.GetCurrentNetwork();
@@ -37,19 +39,29 @@ bool CCommLink::MoveForOwedTime()
         emit owedTimeVisited();
         return false;
     }
-    m_visitHome = 0;
-    if (!m_connected || GetSelectedNetwork() != home) {
-        Disconnect();
-        SelectNetwork(home);
-        if (Connect()) {
-            SendNextCommand();
-        } else {
-            Disconnect();
-            GiveUpMessageIfDue(home);
-        }
-    }
+    ReturnFromVisit();
     emit owedTimeVisited();
     return true;
+}
+
+bool CCommLink::ReturnFromVisit()
+{
+    if (m_connecting)
+        return false;
+    if (!m_visitHome)
+        return true;
+    const int home = std::exchange(m_visitHome, 0);
+    if (m_connected && GetSelectedNetwork() == home)
+        return true;
+    Disconnect();
+    SelectNetwork(home);
+    if (Connect()) {
+        SendNextCommand();
+        return true;
+    }
+    Disconnect();
+    GiveUpMessageIfDue(home);
+    return false;
 }
 
 void CCommLink::EndVisit()

@@ -63,7 +63,7 @@ public:
     // Kept in memory for a network until the link serves that network for
     // its own sake: it never takes the link there, nor away from another.
     bool m_waitsForVisit = false;
-    // One of the commands that send a node its whole memory; its stored row
-    // says so, for as long as it waits to be sent.
-    bool m_ofWholeMemory = false;
+    // The start of a node's whole memory; its stored row says so, for as
+    // long as it waits to be sent.
+    bool m_startsWholeMemory = false;
 };

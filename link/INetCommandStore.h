@@ -47,8 +47,9 @@ public:
     // without changing the rows the calls above see.
     static constexpr int kAnyNode = -1;
     virtual int CountNetCommands(int net, int node) = 0;
-    // Whether commands that send the node its whole memory are stored, also
-    // by an earlier run of the program.
+    // Whether the command that starts sending the node its whole memory is
+    // stored, also by an earlier run of the program. The rest of a whole
+    // memory whose start has gone does not count.
     virtual bool HasStoredWholeMemory(int net, int node) = 0;
 
     // Deletes the row and its file; the pending count drops by one.

@@ -197,9 +197,11 @@ void CCommControlForm::EnsureLink()
     connect(m_link.get(), &CCommLink::receiveLamp, this, [this] { FlashLamp(m_receiveLamp, m_receiveLampTimer); });
     connect(m_link.get(), &CCommLink::programStepRequested, this, [this] { OnStepProgram(); });
     connect(m_link.get(), &CCommLink::attemptStarted, this, &CCommControlForm::OnAttemptStarted);
-    connect(m_link.get(), &CCommLink::networkSelected, this, [this](int net) {
+    // A visit for an owed time selects the network it visits: the box keeps
+    // the operator's choice.
+    connect(m_link.get(), &CCommLink::networkSelected, this, [this] {
         if (!m_filling)
-            m_network->setCurrentIndex(m_network->findData(net));
+            ShowChosenNetwork();
     });
     connect(m_link.get(), &CCommLink::owedTimeVisited, this, &CCommControlForm::TellOwedTimeVisited);
 }
@@ -452,14 +454,19 @@ void CCommControlForm::FillNetworkCombo()
     }
     if (selected)
         m_link->SelectNetwork(selected);
-    m_network->setCurrentIndex(m_network->findData(selected));
+    ShowChosenNetwork();
     m_filling = false;
     m_network->setEnabled(m_network->count() >= 2);
 }
 
 int CCommControlForm::GetSelectedNetwork() const
 {
-    return m_link ? m_link->GetSelectedNetwork() : 0;
+    return m_link ? m_link->ChosenNetwork() : 0;
+}
+
+void CCommControlForm::ShowChosenNetwork()
+{
+    m_network->setCurrentIndex(m_network->findData(GetSelectedNetwork()));
 }
 
 void CCommControlForm::SelectNetwork(int net)
@@ -539,7 +546,7 @@ void CCommControlForm::OnSelchangeNetwork()
     const int chosen = m_network->currentData().toInt();
     if (Document() && m_doc->m_netQueue.m_state != CNetCommandQueue::kStageIdle) {
         ShowMessageBox(Text(kSelectRefusedText));
-        SelectNetwork(GetSelectedNetwork());
+        ShowChosenNetwork();
         return;
     }
     if (m_link->IsConnecting())

@@ -142,6 +142,8 @@ private:
     void OnlineWithSeveralNetworks();
     void SuspendQueuedNodes(int net, bool timedOut);
     void SelectAndRefill(int net);
+    // The Net box shows the network the operator chose.
+    void ShowChosenNetwork();
     bool IsScheduledProgramOrTime() const;
     // Reads the selected network's event logs, unless a node of it is suspended in a scheduled run.
     void CollectEventLog();

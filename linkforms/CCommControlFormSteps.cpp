@@ -85,6 +85,10 @@ void CCommControlForm::OnEventlog()
         ShowMessageBox(QString::fromLatin1(kProgramFirstText));
         return;
     }
+    // The operator's network is read, also when a visit for an owed time
+    // has taken the link elsewhere.
+    if (!m_link->ReturnFromVisit())
+        return;
     CollectEventLog();
 }
 

@@ -105,6 +105,35 @@ TEST_F(ProgrammingRun, ReprogramAllFlagGivesOneStartAndIsCleared)
     EXPECT_EQ(FlagsOf(2), 4) << "bit 0 cleared, other bits kept";
 }
 
+// A node sent everything meets its panel's request only while its start
+// waits: once the start has gone, the rest cannot restore a panel that lost
+// its memory again. A change, or everything sent with no start because the
+// node's last-programmed copy is gone, meets no request.
+TEST_F(ProgrammingRun, StoredWholeMemoryIsKnownUntilItsStartIsSent)
+{
+    ProgramOnceAndSend();
+    SetFlags(2, 1);
+    ASSERT_TRUE(QFile::remove(m_doc.BuildPath(CWFDoc::kLastProgrammed, "Vestrel13.dat")));
+    ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+    g_setUsers.Edit();
+    g_setUsers.m_Active = !g_setUsers.m_Active;
+    g_setUsers.Update();
+    ASSERT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 1);
+    const auto nodes = StoredByNode();
+    ASSERT_GT(nodes.at(0x11).size(), 0u);
+    ASSERT_GT(nodes.at(0x13).size(), nodes.at(0x11).size());
+    EXPECT_FALSE(m_doc.HasStoredWholeMemory(1, 1));
+    EXPECT_FALSE(m_doc.HasStoredWholeMemory(1, 3));
+
+    const std::vector<StoredCommand>& whole = nodes.at(0x12);
+    ASSERT_TRUE(IsNodeControl(whole.front().command, 64));
+    ASSERT_GE(whole.size(), 3u);
+    EXPECT_TRUE(m_doc.HasStoredWholeMemory(1, 2));
+    ASSERT_TRUE(m_doc.RemoveNetCommand(whole.front().id));
+    EXPECT_EQ(m_doc.CountNetCommands(1, 2), static_cast<int>(whole.size()) - 1);
+    EXPECT_FALSE(m_doc.HasStoredWholeMemory(1, 2));
+}
+
 TEST_F(ProgrammingRun, FailedStoreKeepsTheRequestsForAFullSend)
 {
     ProgramOnceAndSend();

@@ -32,6 +32,7 @@
 #include "zonectl/QZIdentifiers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,6 +53,8 @@ namespace {
 // The whole run waits on nothing real: a bound far above what it takes,
 // so that only a run that does not end fails.
 constexpr int kRunBoundMs = 90000;
+// How often a run to be cut is looked at while it waits for its cut.
+constexpr int kCutWatchMs = 20;
 const char* const kLinkTimeScale = "0.02";
 
 // The built program run unattended, as the task scheduler starts it, on the
@@ -105,6 +108,39 @@ protected:
     // crashed or did not end within the bound.
     int RunProgram(const QString& parameter, const QProcessEnvironment& extra = {})
     {
+        return RunBounded(WARDIX_PROGRAM, {parameter}, ProgramEnvironment(extra), kRunBoundMs);
+    }
+
+    // Runs the program with one parameter and kills it, as a power cut
+    // would, while the panels hold back their answer to the first request
+    // cutAt picks (called on the line's thread, for every request in turn).
+    // True when the run was cut there.
+    bool RunProgramCut(const QString& parameter, const std::function<bool(const QByteArray&)>& cutAt)
+    {
+        std::atomic<bool> reached{false};
+        line.SetRequestHook([&](const QByteArray& request) {
+            if (reached || cutAt(request)) {
+                reached = true;
+                return PanelLine::RequestAction::Hold;
+            }
+            return PanelLine::RequestAction::Answer;
+        });
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment({}));
+        process.start(WARDIX_PROGRAM, {parameter});
+        EXPECT_TRUE(process.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!reached && process.state() != QProcess::NotRunning && waited.elapsed() < kRunBoundMs)
+            process.waitForFinished(kCutWatchMs);
+        process.kill();
+        process.waitForFinished();
+        line.SetRequestHook({});
+        return reached && process.exitStatus() == QProcess::CrashExit;
+    }
+
+    QProcessEnvironment ProgramEnvironment(const QProcessEnvironment& extra) const
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(extra);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -116,7 +152,7 @@ protected:
             environment.insert(xdg, m_env.Path("xdg"));
         QDir().mkpath(m_env.Path("xdg"));
         QFile::setPermissions(m_env.Path("xdg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return RunBounded(WARDIX_PROGRAM, {parameter}, environment, kRunBoundMs);
+        return environment;
     }
 
     // The installation as a task names it: below the Installations folder,
@@ -845,6 +881,66 @@ TEST_F(ScheduledRun, WholeReloadThatCouldNotReadAPanelFileIsCompletedByTheNextRu
         ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
         EXPECT_EQ(g_setVestrels.m_Flags & CSetVestrels::kReprogramWholeNode, 0);
         m_doc.OnCloseDocument();
+    }
+}
+
+// A1 loses its memory and asks for all of it; the run that sends it is cut
+// by a power failure after A1's start, with the rest of A1's whole memory
+// still stored. A1 then loses its memory again: the next run sends A1 its
+// whole memory afresh, not only what was left, and every bank ends equal
+// to its file, as in every run after.
+TEST_F(ScheduledRun, PanelThatLosesItsMemoryAfterACutRunIsSentAllOfItAgain)
+{
+    enum class Cut { FirstWrite, EndCommand };
+    const struct
+    {
+        const char* name;
+        Cut cut;
+    } cases[] = {
+        {"cut at its first write", Cut::FirstWrite},
+        {"cut at its end command", Cut::EndCommand},
+    };
+    const auto nodeCommandTo = [](const QByteArray& request, const char* command) {
+        return IsRequestTo(request, 0x11, NetKind::NodeCommand)
+            && request.mid(Frame::kPayloadOffset, 2) == QByteArray(command, 2);
+    };
+    const auto startsOfA1 = [&] {
+        qsizetype count = 0;
+        line.WithNode(1, [&](PanelSimulator& panel) {
+            count = std::count_if(panel.NodeCommands().begin(), panel.NodeCommands().end(),
+                                  [](const QByteArray& command) { return command.startsWith("\x01\x40"); });
+        });
+        return count;
+    };
+    const auto loseA1sMemory = [&] { line.WithNode(1, [](PanelSimulator& panel) { panel.LoseMemory(); }); };
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loseA1sMemory();
+        // Written and read on the line's thread alone.
+        bool started = false;
+        ASSERT_TRUE(RunProgramCut("\\A", [&](const QByteArray& request) {
+            if (nodeCommandTo(request, "\x01\x40"))
+                started = true;
+            const bool cutHere = c.cut == Cut::FirstWrite ? IsRequestTo(request, 0x11, NetKind::MemoryWrite)
+                                                          : nodeCommandTo(request, "\x01\x01");
+            return started && cutHere;
+        }));
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        EXPECT_GT(m_doc.CountNetCommands(1, 1), 0) << "the rest of A1's whole memory is kept";
+        m_doc.OnCloseDocument();
+        const qsizetype startsBefore = startsOfA1();
+
+        loseA1sMemory();
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+        EXPECT_EQ(startsOfA1(), startsBefore + 1) << "A1's whole memory is sent once more";
+        line.WithNode(1, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        EXPECT_EQ(m_doc.GetPendingCommandCount(), 0);
+        ExpectPanelBanksEqualTheFiles(m_doc, line, {1, 2, 3});
+        m_doc.OnCloseDocument();
+        ExpectACleanRunPasses();
     }
 }
 

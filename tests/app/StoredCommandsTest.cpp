@@ -146,7 +146,7 @@ TEST_F(StoredCommands, CountingANetworksCommandsKeepsTheRowsSelected)
 TEST_F(StoredCommands, StoredWholeMemoryIsKnownAfterReopeningUntilItIsSent)
 {
     CNetCommand whole = Command(1, 2, 0);
-    whole.m_ofWholeMemory = true;
+    whole.m_startsWholeMemory = true;
     ASSERT_TRUE(m_doc.StoreNetCommand(whole));
     ASSERT_TRUE(m_doc.StoreNetCommand(Command(1, 3, 0)));
     const QString path = m_doc.GetPathName();

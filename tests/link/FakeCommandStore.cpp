@@ -12,7 +12,7 @@
 bool FakeCommandStore::StoreNetCommand(const CNetCommand& command)
 {
     const Row row{m_nextId++, command.m_frameAddress >> NodeAddress::kNetworkShift,
-                  command.m_frameAddress & NodeAddress::kLowNibble, command.m_ofWholeMemory};
+                  command.m_frameAddress & NodeAddress::kLowNibble, command.m_startsWholeMemory};
     if (!command.SaveToFile(PathOf(row.id)))
         return false;
     m_rows.push_back(row);
@@ -90,7 +90,7 @@ int FakeCommandStore::CountNetCommands(int net, int node)
 bool FakeCommandStore::HasStoredWholeMemory(int net, int node)
 {
     return std::any_of(m_rows.begin(), m_rows.end(),
-                       [&](const Row& row) { return row.ofWholeMemory && row.net == net && row.node == node; });
+                       [&](const Row& row) { return row.startsWholeMemory && row.net == net && row.node == node; });
 }
 
 bool FakeCommandStore::RemoveNetCommand(std::int32_t commandId)

@@ -20,7 +20,7 @@ public:
         std::int32_t id;
         int net;
         int node;
-        bool ofWholeMemory;
+        bool startsWholeMemory;
     };
 
     bool StoreNetCommand(const CNetCommand& command) override;

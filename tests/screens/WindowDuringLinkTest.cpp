@@ -15,6 +15,7 @@
 #include "database/GlobalRecordsets.h"
 #include "image/CVLMemory.h"
 #include "link/CCommLink.h"
+#include "link/CModem.h"
 #include "link/CNetCommandQueue.h"
 #include "link/LinkConnection.h"
 #include "link/LinkState.h"
@@ -826,7 +827,9 @@ TEST_F(WindowWithTwoNetworks, TimeOwedToAnAnsweringNetworkReachesItOnceAfterAsWo
         ChangeNetworks({1});
         FormButton(CCommControlForm::IdProgram)->click();
         ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
-            [&] { return TimeSettingsTo(lineB, 2) > timesToB && Form()->IsConnected() && Form()->GetSelectedNetwork() == 1; },
+            [&] {
+                return TimeSettingsTo(lineB, 2) > timesToB && Form()->IsConnected() && Form()->Link()->GetSelectedNetwork() == 1;
+            },
             kDialogBoundMs))
             << boxes.Texts().join('|').toStdString();
         const int pollsOfA = RequestsTo(line, 0x11, NetKind::StatusPoll);
@@ -837,7 +840,7 @@ TEST_F(WindowWithTwoNetworks, TimeOwedToAnAnsweringNetworkReachesItOnceAfterAsWo
         EXPECT_EQ(TimeSettingsTo(lineB, 2), timesToB + 1);
         EXPECT_EQ(TimeSettingsTo(line, kNetA), timesToA + (whileRunning ? 1 : 0));
         EXPECT_TRUE(Form()->IsConnected());
-        EXPECT_EQ(Form()->GetSelectedNetwork(), 1);
+        EXPECT_EQ(Form()->Link()->GetSelectedNetwork(), 1);
         EXPECT_EQ(PendingTimeSetting::OwedNetworks(InstallationFile()), std::vector<int>{});
         ExpectPanelBanksEqualTheFiles(*tour.Document(), line, {2});
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
@@ -847,6 +850,53 @@ TEST_F(WindowWithTwoNetworks, TimeOwedToAnAnsweringNetworkReachesItOnceAfterAsWo
         }
         Form()->Disconnect();
     }
+}
+
+// B owed the new time after a daylight-saving change seen while on line
+// with A, events in both: the visit to B leaves A in the Net box, and
+// Eventlog pressed during it reads A's log, A being the operator's choice.
+// The link then stays with A and polls it; B has its time at a later
+// visit, once.
+TEST_F(WindowWithTwoNetworks, EventlogPressedDuringAVisitReadsTheOperatorsNetwork)
+{
+    GiveEvents(line, 5);
+    GiveEvents(lineB, 5);
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected() && PollCursor() >= 4; }));
+    const int pollsOfB = RequestsTo(lineB, 0x21, NetKind::StatusPoll);
+    int boxDuringTheVisit = 0;
+    int chosenDuringTheVisit = 0;
+    int linkedDuringTheVisit = 0;
+    // Pressed once the visit's connect has ended, while B's pass runs.
+    When(
+        Form(),
+        [&] { return RequestsTo(lineB, 0x21, NetKind::StatusPoll) > pollsOfB && !Form()->Link()->IsConnecting(); },
+        [&] {
+            boxDuringTheVisit = NetworkDropDown()->currentData().toInt();
+            chosenDuringTheVisit = Form()->GetSelectedNetwork();
+            linkedDuringTheVisit = Form()->Link()->GetSelectedNetwork();
+            QTimer::singleShot(0, FormButton(CCommControlForm::IdEventlog), &QAbstractButton::click);
+        });
+    SeeADaylightSavingChange();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return StoredEvents(line) == 0; }, kDialogBoundMs))
+        << "the link is with network " << Form()->Link()->GetSelectedNetwork();
+    EXPECT_EQ(linkedDuringTheVisit, 2) << "Eventlog was pressed during the visit";
+    EXPECT_EQ(boxDuringTheVisit, kNetA);
+    EXPECT_EQ(chosenDuringTheVisit, kNetA);
+    EXPECT_EQ(StoredEvents(lineB), 5) << "B's log is not read";
+
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
+        [&] { return TimeSettingsTo(lineB, 2) > 0 && Form()->IsConnected() && Form()->Link()->GetSelectedNetwork() == kNetA; },
+        kDialogBoundMs));
+    const int pollsOfA = RequestsTo(line, 0x11, NetKind::StatusPoll);
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return RequestsTo(line, 0x11, NetKind::StatusPoll) > pollsOfA; }, kDialogBoundMs))
+        << "A is polled again";
+    WaitTwoPacings();
+    EXPECT_EQ(TimeSettingsTo(lineB, 2), 1);
+    EXPECT_EQ(Form()->Link()->GetSelectedNetwork(), kNetA);
+    EXPECT_EQ(NetworkDropDown()->currentData().toInt(), kNetA);
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(InstallationFile()), std::vector<int>{});
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(TimeSentNotices().size(), 1);
 }
 
 // B owed the new time after a daylight-saving change seen while on line
@@ -864,7 +914,7 @@ TEST_F(WindowWithTwoNetworks, TimeOwedToASilentNetworkLeavesTheLinkWithA)
     WaitTwoPacings();
     EXPECT_EQ(lineB.TrafficLog().size(), triedB) << "B is tried once";
     EXPECT_TRUE(Form()->IsConnected());
-    EXPECT_EQ(Form()->GetSelectedNetwork(), 1);
+    EXPECT_EQ(Form()->Link()->GetSelectedNetwork(), 1);
     EXPECT_EQ(TimeSettingsTo(line, kNetA), 1);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     EXPECT_TRUE(tour.Document()->m_netQueue.GetNode(2, 1)->HasPending()) << "the time waits for B";
@@ -939,6 +989,58 @@ TEST_F(WindowWithTwoNetworks, ChangeForAGoesOnceTheAttemptsAtASilentNetworkAreCa
         EXPECT_NE(NetQueueState[1], kNetworkStateNoAnswer) << "B's panels are not suspended";
         Form()->Disconnect();
     }
+}
+
+// The same window with network B reached through a Hayes modem on its line.
+class WindowWithBOnTheModem : public WindowWithTwoNetworks
+{
+protected:
+    void SetUp() override
+    {
+        WindowWithTwoNetworks::SetUp();
+        if (HasFatalFailure())
+            return;
+        Modem = std::make_unique<CModem>();
+        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Device"), lineB.SlavePath());
+        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Name"), QStringLiteral("Modem 0"));
+        Profile::WriteInt(QStringLiteral("Setup"), QStringLiteral("The number of the modem selected"), 0);
+        lineB.EnableModem();
+        ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 2"));
+        g_setVLNetworks.Edit();
+        g_setVLNetworks.m_ConnectUsing = LinkConnection::kModem;
+        g_setVLNetworks.m_PhoneNo = QStringLiteral("5551234");
+        g_setVLNetworks.Update();
+    }
+    void TearDown() override
+    {
+        WindowWithTwoNetworks::TearDown();
+        Modem.reset();
+    }
+};
+
+// B owed the new time after a daylight-saving change seen while on line
+// with A, and its line busy: the visit dials once, asking the operator
+// nothing, and the link goes back to A. The failed visit is not one of B's
+// own attempts: B is given up only after two dial cycles of its own.
+TEST_F(WindowWithBOnTheModem, FailedVisitIsNoneOfTheNetworksOwnAttempts)
+{
+    for (int dial = 0; dial < 11; ++dial)
+        lineB.ScriptDial({"BUSY"});
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected() && PollCursor() >= 4; }));
+    SeeADaylightSavingChange();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return !TimeSentNotices().isEmpty(); }, kDialogBoundMs));
+    EXPECT_EQ(lineB.DialledNumbers().size(), 1) << "the visit dials once";
+    EXPECT_TRUE(Form()->IsConnected());
+    EXPECT_EQ(Form()->Link()->GetSelectedNetwork(), kNetA);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+
+    const QString givenUp = QStringLiteral("Failed to connect to network B after multiple retries.");
+    ChangeNetworks({2});
+    ASSERT_TRUE(Press(CCommControlForm::IdProgram, [&] {
+        return boxes.Texts().contains(givenUp) && !Form()->Link()->IsConnecting();
+    })) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(lineB.DialledNumbers().size(), 11) << "two cycles of five dials after the visit's";
+    EXPECT_EQ(boxes.Texts(), QStringList{givenUp});
 }
 
 } // namespace
