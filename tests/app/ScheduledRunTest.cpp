@@ -29,6 +29,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/ZeroedTableRows.h"
 #include "zonectl/QZIdentifiers.h"
 
 #include <QDir>
@@ -1925,28 +1926,6 @@ protected:
         m_doc.OnCloseDocument();
     }
 
-    // What a read cut short leaves of the table's root page: its header and
-    // cell pointers, and every row zeros.
-    void ZeroTheRowsOfTheTable()
-    {
-        qint64 root = 0;
-        qint64 pageSize = 0;
-        {
-            const auto database = Database::Open(Table());
-            SqlStatement table(database->Handle(), "SELECT rootpage FROM sqlite_master WHERE name = 'Vestrels'");
-            ASSERT_TRUE(table.Step());
-            root = table.Int64(0);
-            SqlStatement page(database->Handle(), "PRAGMA page_size");
-            ASSERT_TRUE(page.Step());
-            pageSize = page.Int64(0);
-        }
-        Database::CloseAllConnections();
-        QByteArray bytes = ReadWholeFile(Table()).value_or(QByteArray());
-        ASSERT_GE(bytes.size(), root * pageSize);
-        std::fill(bytes.begin() + (root - 1) * pageSize + pageSize / 2, bytes.begin() + root * pageSize, '\0');
-        ASSERT_TRUE(WriteWholeFile(Table(), bytes));
-    }
-
     int DamageLines(const QString& log) const
     {
         return static_cast<int>(log.count("'" + Table() + "' is damaged, or a read of it failed."));
@@ -1986,7 +1965,7 @@ TEST_F(DamagedControllerTableRun, TableDamagedOnDiskEndsTheRunFailedAndTheNextPr
         SCOPED_TRACE(c.parameter);
         ChangeAControllersDoors();
         const QByteArray sound = ReadWholeFile(Table()).value_or(QByteArray());
-        ZeroTheRowsOfTheTable();
+        ASSERT_TRUE(ZeroTableRows(Table(), "Vestrels"));
         const int exit = RunProgram(c.parameter);
         EXPECT_EQ(exit, kExitTaskFailed);
         EXPECT_TRUE(LastTaskLog().contains(c.failedLine)) << LastTaskLog().toStdString();
