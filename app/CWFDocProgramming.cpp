@@ -248,12 +248,15 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
             controllerId == 0 ? QStringLiteral("VestrelID > 0") : QStringLiteral("VestrelID = %1").arg(controllerId);
         controllers.m_strSort = QStringLiteral("VestrelID");
         controllers.Open();
-        if (controllers.IsBOF() && controllers.IsEOF()) {
-            // No controller: nothing is left to program.
-            if (controllerId == 0)
-                SetDataToProgram(0);
+        // A page of either table read cut short reads as rows of zeros, or
+        // as none: the run would queue nothing and pass with every panel
+        // behind its files.
+        controllers.CheckTable();
+        if (g_setVLNetworks.IsOpen())
+            g_setVLNetworks.CheckTable();
+        // Nothing was queued: the flag stays for whatever set it.
+        if (controllers.IsBOF() && controllers.IsEOF())
             return 0;
-        }
         // The networks a failed run fails in the task log.
         for (controllers.MoveFirst(); !controllers.IsEOF(); controllers.MoveNext())
             networks.push_back(controllers.m_NetAddress);
@@ -338,7 +341,9 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
         ShowDatabaseError(error);
         // A node's rows may have gone back with its transaction.
         ResyncPendingCount();
-        NoteTaskFailure(networks);
+        // A controller table that could not be read names no network: the
+        // error is the run's reason.
+        NoteTaskFailure(networks, networks.empty() ? error.Description() : QString());
         return 0;
     }
     // A panel that a file was held back from still lacks it: the next run

@@ -23,8 +23,13 @@ bool MarkControllers(const QDir& folder)
     if (!QFileInfo(path).isFile())
         return true;
     try {
-        Database::Open(path)->Execute(QStringLiteral("UPDATE Vestrels SET Flags = IFNULL(Flags, 0) | %1")
-                                          .arg(CSetVestrels::kReprogramWholeNode));
+        const std::shared_ptr<Database> database = Database::Open(path);
+        // Marked over a page read cut short, the rows of zeros it reads
+        // would be written back as rows: the table is checked first, and
+        // the mark then writes what the check read.
+        database->CheckTable(QStringLiteral("Vestrels"));
+        database->Execute(QStringLiteral("UPDATE Vestrels SET Flags = IFNULL(Flags, 0) | %1")
+                              .arg(CSetVestrels::kReprogramWholeNode));
     } catch (const DatabaseException&) {
         return false;
     }

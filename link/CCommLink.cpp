@@ -197,6 +197,7 @@ int CCommLink::Connect()
     m_connectHandled = 0;
     ConnectFailReason = ConnectFail::kNone;
     RedialCount = 0;
+    m_controllerTableFailed = false;
     for (auto& row : NodeStatusFlag)
         row.fill(0);
     const ILinkHost::RunMode mode = m_host.GetRunMode();

@@ -253,6 +253,9 @@ private:
     int m_initialRetries = 0;
     int m_replyTimeoutMs = 0;
     int m_pollArgument = 0;
+    // The controller table failed at a status reply: it would at every one,
+    // so it is told once a connect.
+    bool m_controllerTableFailed = false;
 
     QTimer m_replyTimer;
     QTimer m_pacingTimer;

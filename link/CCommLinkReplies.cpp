@@ -256,6 +256,8 @@ void CCommLink::StoreNodeFirmware(const QByteArray& record)
         entry->SetPanelType(panelType);
     }
     const bool keldara = panelType == 0 || panelType == 2;
+    if (m_controllerTableFailed)
+        return;
     try {
         if (!g_setVLNetworks.IsOpen() || !g_setVLNetworks.FindFirst(QStringLiteral("Net = %1").arg(at.network)))
             return;
@@ -272,6 +274,10 @@ void CCommLink::StoreNodeFirmware(const QByteArray& record)
         g_setVestrels.m_PanelType = panelType;
         g_setVestrels.Update();
     } catch (const DatabaseException& error) {
+        // Nothing of the network's panels can be known from a table that
+        // cannot be read: its run has failed.
+        m_controllerTableFailed = true;
+        NetRunResults::Fail(at.network, error.Description());
         ShowDatabaseError(error);
     }
 }

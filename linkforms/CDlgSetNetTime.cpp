@@ -5,6 +5,7 @@
 #include "link/CCommLink.h"
 #include "link/CNetCommandQueue.h"
 #include "link/LinkState.h"
+#include "link/LinkTiming.h"
 #include "link/NetCommandKinds.h"
 #include "link/NetRunResults.h"
 #include "platform/DatabaseException.h"
@@ -17,6 +18,9 @@
 
 namespace {
 constexpr int kFinishedResult = 1;
+// Longer than the link takes to give the time setting up: six tries of
+// seven seconds, behind the polls of a whole network.
+constexpr int kAnswerBoundMs = 90000;
 } // namespace
 
 CDlgSetNetTime::CDlgSetNetTime(CNetCommandQueue& queue, CCommLink& link, QWidget* parent)
@@ -28,6 +32,8 @@ CDlgSetNetTime::CDlgSetNetTime(CNetCommandQueue& queue, CCommLink& link, QWidget
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgSetNetTime::reject);
+    m_answerBound.setSingleShot(true);
+    connect(&m_answerBound, &QTimer::timeout, this, [this] { Finish(false); });
 }
 
 bool CDlgSetNetTime::QueueSetTime()
@@ -39,9 +45,10 @@ bool CDlgSetNetTime::QueueSetTime()
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
     }
+    // Nothing can answer a time that was never sent: the network failed.
+    const auto fail = [this] { QTimer::singleShot(0, this, [this] { Finish(false); }); };
     if (!found || m_net < 1 || m_net > kNetworkCount) {
-        // Nothing can answer a time that was never sent: the network failed.
-        QTimer::singleShot(0, this, [this] { Finish(false); });
+        fail();
         return false;
     }
     const NetCommandData data = {g_setVLNetworks.m_DaylightSavings ? TimeSettingMode::DaylightSavingTime
@@ -50,13 +57,21 @@ bool CDlgSetNetTime::QueueSetTime()
     auto command = std::make_unique<CNetCommand>(NetKind::TimeSetting, static_cast<std::uint8_t>(m_net),
                                                  CNetCommandQueue::kMasterNode, data);
     command->m_notifyWindow = this;
-    m_queue.AddCommand(command);
+    // A network whose master has no entry (its controller could not be
+    // read) takes no command.
+    if (!m_queue.AddCommand(command)) {
+        fail();
+        return false;
+    }
+    // An unattended run must end whatever the link makes of the command.
+    m_answerBound.start(LinkTiming::Ms(kAnswerBoundMs));
     m_link.ServiceQueue();
     return true;
 }
 
 void CDlgSetNetTime::Finish(bool acknowledged)
 {
+    m_answerBound.stop();
     m_acknowledged = acknowledged ? 1 : 0;
     if (m_net >= 1 && m_net <= kNetworkCount) {
         if (acknowledged)
@@ -70,6 +85,7 @@ void CDlgSetNetTime::Finish(bool acknowledged)
 
 void CDlgSetNetTime::reject()
 {
+    m_answerBound.stop();
     NetTimeSetDone.fill(1);
     done(kFinishedResult);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
 class CCommLink;
 class CNetCommandQueue;
@@ -15,7 +16,8 @@ public:
     CDlgSetNetTime(CNetCommandQueue& queue, CCommLink& link, QWidget* parent = nullptr);
 
     // Queues the time setting for the queue's current network; false when
-    // the network has no row (the dialog then ends as a failure).
+    // the network has no row or its master no entry (the dialog then ends
+    // as a failure). Unanswered, the wait ends as a failure after a bound.
     bool QueueSetTime();
     // 1 when a node of the network acknowledged the new time.
     int Acknowledged() const { return m_acknowledged; }
@@ -34,4 +36,5 @@ private:
     CCommLink& m_link;
     int m_net = 0;
     int m_acknowledged = 0;
+    QTimer m_answerBound;
 };

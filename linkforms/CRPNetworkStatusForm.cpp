@@ -242,28 +242,29 @@ void CRPNetworkStatusForm::OnStatusRecord(const QByteArray& record)
         if (m_statusList->topLevelItem(i)->data(kController, kAddressRole).toUInt() == status->address)
             row = m_statusList->topLevelItem(i);
     }
-    try {
-        if (!row) {
-            const int net = status->address >> NodeAddress::kNetworkShift;
-            const int node = status->address & NodeAddress::kLowNibble;
-            QString label = QStringLiteral("[%1%2]  %3").arg(NetworkLetter(net), QString::number(node),
-                                                             QStringLiteral("New Node"));
+    if (!row) {
+        const int net = status->address >> NodeAddress::kNetworkShift;
+        const int node = status->address & NodeAddress::kLowNibble;
+        QString label = QStringLiteral("[%1%2]  %3").arg(NetworkLetter(net), QString::number(node),
+                                                         QStringLiteral("New Node"));
+        try {
             if (g_setVLNetworks.IsOpen() && g_setVLNetworks.FindFirst(QStringLiteral("Net = %1").arg(net))
                 && g_setVestrels.IsOpen()
                 && g_setVestrels.FindFirst(QStringLiteral("NodeAddress = %1 AND NodeID = %2")
                                                .arg(node)
                                                .arg(g_setVLNetworks.m_NodeID)))
                 label = g_setVestrels.GetNodeLabel();
-            row = new QTreeWidgetItem;
-            row->setText(kController, label);
-            row->setData(kController, kAddressRole, status->address);
-            for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
-                row->setTextAlignment(c, kColumns[c].alignment);
-            m_statusList->insertTopLevelItem(0, row);
+        } catch (const DatabaseException& error) {
+            // The node's row is made all the same: a table that cannot be
+            // read is told once a node, not at every reply.
+            ShowDatabaseError(error);
         }
-    } catch (const DatabaseException& error) {
-        ShowDatabaseError(error);
-        return;
+        row = new QTreeWidgetItem;
+        row->setText(kController, label);
+        row->setData(kController, kAddressRole, status->address);
+        for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
+            row->setTextAlignment(c, kColumns[c].alignment);
+        m_statusList->insertTopLevelItem(0, row);
     }
     if (status->packets)
         row->setText(kPackets, QString::number(*status->packets));

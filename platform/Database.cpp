@@ -266,6 +266,13 @@ bool Database::HasTable(const QString& table)
     return query.Step();
 }
 
+void Database::CheckTable(const QString& table)
+{
+    SqlStatement check(m_db, QStringLiteral("PRAGMA quick_check(%1)").arg(BracketName(table)));
+    if (!check.Step() || check.Value(0).toString() != QLatin1String("ok"))
+        CheckSqlite(m_db, SQLITE_CORRUPT, m_path);
+}
+
 std::vector<ColumnDef> Database::Fields(const QString& table)
 {
     enum { Name = 1, Type = 2, Default = 4, PrimaryKey = 5 };

@@ -55,6 +55,10 @@ public:
     // other columns than the definition gives.
     void AddMissingIndexes(const TableDef& table);
     bool HasTable(const QString& table);
+    // Throws the damaged file's DatabaseException unless the table and its
+    // indexes are sound. A page read cut short comes back as zeros, which
+    // SQLite takes as rows without a word: only their structure tells.
+    void CheckTable(const QString& table);
     // The table's columns in their order; an unknown table is an error.
     std::vector<ColumnDef> Fields(const QString& table);
     void AddField(const QString& table, const ColumnDef& column);

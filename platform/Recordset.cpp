@@ -137,6 +137,12 @@ void Recordset::Close()
     m_lastModifiedPos = -1;
 }
 
+void Recordset::CheckTable()
+{
+    RequireOpen();
+    m_database->CheckTable(m_table);
+}
+
 void Recordset::Requery()
 {
     RequireOpen();

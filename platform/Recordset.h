@@ -43,6 +43,9 @@ public:
     void Close();
     bool IsOpen() const { return m_database != nullptr; }
     void Requery();
+    // Throws the damaged file's DatabaseException unless the recordset's
+    // table reads as a sound one.
+    void CheckTable();
 
     void MoveFirst();
     void MoveNext();

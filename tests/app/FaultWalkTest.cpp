@@ -378,7 +378,7 @@ protected:
         const ::testing::TestResult& result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
         for (std::size_t i = 0; i < walk.size(); ++i) {
             // A full disk fails writes only.
-            const char* code = i % 2 && m_kind == "write" ? "ENOSPC" : "EIO";
+            const char* code = m_kind != "write" ? m_readFault : i % 2 ? "ENOSPC" : "EIO";
             const int partsBefore = result.total_part_count();
             RestorePristine();
             const Outcome faulted = Run(arguments, walk[i], code);
@@ -458,6 +458,8 @@ protected:
     // The calls the walk fails: "write" (writes, syncs and renames), "open"
     // (opens for reading) or "read".
     QString m_kind = "write";
+    // How an open or a read fails: "EIO", or "SHORT" for a read cut short.
+    const char* m_readFault = "EIO";
     TestEnvironment m_env;
     QTemporaryDir m_pristine;
     QTemporaryDir m_scratch;
@@ -747,4 +749,15 @@ TEST_F(FaultWalk, RestoreWhenReadsFail)
 {
     const QString log = BackupToRestore();
     WalkReads([&] { Walk({"restore", log}); });
+}
+
+// A read of the controller table cut short reads its rows as zeros, which
+// a whole-reload mark would write back as rows: the restore fails before
+// its moves, or marks a table read whole.
+TEST_F(FaultWalk, RestoreWhenAReadOfTheControllerTableIsCutShort)
+{
+    const QString log = BackupToRestore();
+    m_kind = "read";
+    m_readFault = "SHORT";
+    WalkMatching({"restore", log}, QRegularExpression("^read .*/Vestrels\\.mdb$"));
 }

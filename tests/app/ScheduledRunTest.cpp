@@ -29,6 +29,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/ZeroedTableRows.h"
 #include "zonectl/QZIdentifiers.h"
 
 #include <QDir>
@@ -2060,6 +2061,110 @@ TEST_F(SeveralNetworksRun, ModemThatDoesNotReachThePanelsFailsTheNetworkWithTheR
         ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
         ExpectNetworkServed(1);
         m_doc.OnCloseDocument();
+    }
+}
+
+// The built program run on an installation whose controller table reads
+// as damaged: a page read cut short, which SQLite fills with zeros and
+// takes as rows, or the page such a read left on disk.
+class DamagedControllerTableRun : public ScheduledRun
+{
+protected:
+    // The most lines of the damage a run may write: a few, never one a reply.
+    static constexpr int kFewTimes = 4;
+
+    QString Table() const { return SiteDatabases() + "Vestrels.mdb"; }
+
+    // A change of node A2's doors for the next run to send.
+    void ChangeAControllersDoors()
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 2));
+        g_setVestrels.Edit();
+        g_setVestrels.m_DoorScheduleA ^= 1;
+        g_setVestrels.Update();
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+    }
+
+    int DamageLines(const QString& log) const
+    {
+        return static_cast<int>(log.count("'" + Table() + "' is damaged, or a read of it failed."));
+    }
+
+    // The run that met the damage ended by itself, failed, told it a few
+    // times and passed nothing.
+    void ExpectFailedTellingAFewTimes(int exit)
+    {
+        const QString log = LastTaskLog();
+        EXPECT_TRUE(exit == kExitTaskFailed || exit == kExitRefused) << "exit " << exit << log.toStdString();
+        EXPECT_GE(DamageLines(log), 1) << log.toStdString();
+        EXPECT_LE(DamageLines(log), kFewTimes) << log.toStdString();
+        EXPECT_FALSE(log.contains("passed.") || log.contains("time set.")) << log.toStdString();
+    }
+
+    // A run with the table sound sends what the damaged one kept back.
+    void ExpectTheNextRunProgramsEveryPanel()
+    {
+        ExpectACleanRunPasses();
+        ExpectThePanelsHoldWhatTheDatabasesGive();
+    }
+};
+
+struct RunCase
+{
+    const char* parameter;
+    const char* failedLine;
+};
+const RunCase kRunCases[] = {{"\\T", "\r\nNet A set time failed."}, {"\\A", "\r\nNet A failed."}};
+
+// The table's rows zeros on disk: the run fails its network and ends, the
+// change stays to be sent, and a run once the table is sound sends it.
+TEST_F(DamagedControllerTableRun, TableDamagedOnDiskEndsTheRunFailedAndTheNextProgramsEveryPanel)
+{
+    for (const RunCase& c : kRunCases) {
+        SCOPED_TRACE(c.parameter);
+        ChangeAControllersDoors();
+        const QByteArray sound = ReadWholeFile(Table()).value_or(QByteArray());
+        ASSERT_TRUE(ZeroTableRows(Table(), "Vestrels"));
+        const int exit = RunProgram(c.parameter);
+        EXPECT_EQ(exit, kExitTaskFailed);
+        EXPECT_TRUE(LastTaskLog().contains(c.failedLine)) << LastTaskLog().toStdString();
+        ExpectFailedTellingAFewTimes(exit);
+
+        ASSERT_TRUE(WriteWholeFile(Table(), sound));
+        ExpectTheNextRunProgramsEveryPanel();
+    }
+}
+
+// Each read of the table in a run cut short: the run ends by itself, and
+// passes only when what it read was sound; one that failed (the opening
+// too may refuse the installation) tells it a few times, and the next run
+// sends what it kept back.
+TEST_F(DamagedControllerTableRun, ReadOfTheTableCutShortEndsTheRunAndTheNextProgramsEveryPanel)
+{
+    for (const RunCase& c : kRunCases) {
+        ChangeAControllersDoors();
+        QProcessEnvironment counted = FaultAt(Table(), "read", "0");
+        counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
+        ASSERT_EQ(RunProgram(c.parameter, counted), kExitPassed) << LastTaskLog().toStdString();
+        const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
+        ASSERT_GE(calls, 2) << c.parameter;
+        bool metFailure = false;
+        for (int at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(::testing::Message() << c.parameter << " read " << at << " of " << calls);
+            ChangeAControllersDoors();
+            QProcessEnvironment cut = FaultAt(Table(), "read", QByteArray::number(at).constData());
+            cut.insert("WARDIX_FAULT_ERRNO", "SHORT");
+            const int exit = RunProgram(c.parameter, cut);
+            ASSERT_NE(exit, -1);
+            if (exit != kExitPassed) {
+                metFailure = true;
+                ExpectFailedTellingAFewTimes(exit);
+            }
+            ExpectTheNextRunProgramsEveryPanel();
+        }
+        EXPECT_TRUE(metFailure) << c.parameter << ": no cut read was met as damage";
     }
 }
 

@@ -346,18 +346,49 @@ TEST_F(SetNetTimeDialog, CancelMarksEveryNetwork)
     EXPECT_EQ(NetTaskResult[0], 0) << "nobody answered";
 }
 
-TEST_F(SetNetTimeDialog, NetworkWithoutARowEndsAsAFailure)
+// A time that cannot be sent is not waited for: a network without a row,
+// or whose master has no entry (its controller could not be read).
+TEST_F(SetNetTimeDialog, NetworkThatCannotTakeTheTimeEndsItAsAFailure)
 {
-    ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 3"));
-    g_setVLNetworks.Delete();
-    m_doc.m_netQueue.SetCurrentNetwork(3);
+    const struct
+    {
+        const char* name;
+        std::function<void(CWFDoc&)> make;
+    } cases[] = {
+        {"no row",
+         [](CWFDoc&) {
+             ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 3"));
+             g_setVLNetworks.Delete();
+         }},
+        {"no master's entry", [](CWFDoc& doc) { doc.m_netQueue.RemoveNode(3, CNetCommandQueue::kMasterNode); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetTaskResult.fill(0);
+        NetTimeSetDone.fill(0);
+        c.make(m_doc);
+        m_doc.m_netQueue.SetCurrentNetwork(3);
+        CDlgSetNetTime dialog(m_doc.m_netQueue, *form->Link());
+        EXPECT_FALSE(dialog.QueueSetTime());
+        EXPECT_EQ(Run(dialog), 1);
+        EXPECT_EQ(NetTaskResult[2], kTaskNetFailed);
+        EXPECT_EQ(NetTimeSetDone[2], 1);
+        CNetCommand nothing;
+        EXPECT_FALSE(m_doc.m_netQueue.GetNextRequest(nothing));
+    }
+}
+
+// A time setting that nothing answers and the link never gives up (off
+// line, it is never sent) ends the wait after its bound, failed.
+TEST_F(SetNetTimeDialog, TimeNobodyAnswersEndsItAsAFailureAfterItsBound)
+{
+    ASSERT_FALSE(form->IsConnected());
     CDlgSetNetTime dialog(m_doc.m_netQueue, *form->Link());
-    EXPECT_FALSE(dialog.QueueSetTime());
+    ASSERT_TRUE(dialog.QueueSetTime());
     EXPECT_EQ(Run(dialog), 1);
-    EXPECT_EQ(NetTaskResult[2], kTaskNetFailed);
-    EXPECT_EQ(NetTimeSetDone[2], 1);
-    CNetCommand nothing;
-    EXPECT_FALSE(m_doc.m_netQueue.GetNextRequest(nothing));
+    EXPECT_EQ(NetTaskResult[0], kTaskNetFailed);
+    EXPECT_EQ(NetTimeSetDone[0], 1);
+    EXPECT_EQ(dialog.Acknowledged(), 0);
 }
 
 // The panels acknowledge "Setting network time" from whichever node answers.

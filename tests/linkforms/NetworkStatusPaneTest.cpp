@@ -6,6 +6,7 @@
 #include "link/LinkState.h"
 #include "linkforms/NodeCommands.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/ZeroedTableRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,24 @@ TEST_F(NetworkStatusPane, StatusRecordOfAnUnknownNodeGoesOnTopAsNewNode)
     Send(pane.get(), StatusRecord(0x17, 2, 0));
     ASSERT_EQ(pane->StatusList()->topLevelItemCount(), 2);
     EXPECT_EQ(pane->StatusList()->topLevelItem(0)->text(0), "[A7]  New Node");
+}
+
+// A controller table that cannot be read is told once a node, not at each
+// of its replies, and the node's row is shown all the same.
+TEST_F(NetworkStatusPane, ControllerTableThatCannotBeReadIsToldOnceANode)
+{
+    const QString table = g_setVestrels.GetDefaultDBName();
+    ASSERT_TRUE(ZeroTableRows(table, "Vestrels"));
+    g_setVestrels.Open();
+    g_setVLNetworks.Open();
+    for (int reply = 0; reply < 3; ++reply) {
+        Send(pane.get(), StatusRecord(0x12, 1, 0));
+        Send(pane.get(), StatusRecord(0x13, 1, 0));
+    }
+    const QString damaged = "'" + table + "' is damaged, or a read of it failed.";
+    EXPECT_EQ(boxes.Texts(), QStringList({damaged, damaged}));
+    ASSERT_EQ(pane->StatusList()->topLevelItemCount(), 2);
+    EXPECT_EQ(pane->StatusList()->topLevelItem(0)->text(0), "[A3]  New Node");
 }
 
 TEST_F(NetworkStatusPane, DetailsNeedTheConnectionAndToggle)

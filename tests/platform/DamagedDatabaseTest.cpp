@@ -76,6 +76,32 @@ TEST_F(RecordsetTest, OnlyBytesThatReadWholeAndAreNoSoundDatabaseAreDamage)
     }
 }
 
+// A page read cut short comes back as zeros: its header and cell pointers
+// kept, every row zeros. SQLite opens and scans such a table without a
+// word; only its check tells, naming the file as damaged.
+TEST_F(RecordsetTest, TableWhoseRowsReadAsZerosFailsItsCheck)
+{
+    AddPeople({{"Anne", true, QDate(1950, 6, 15), 4.0},
+               {"Bob", false, QDate(1960, 1, 2), 2.5},
+               {"Cleo", true, QDate(1970, 3, 4), 1.0}});
+    PeopleSet set(FilePath());
+    set.Open();
+    EXPECT_NO_THROW(set.CheckTable());
+    set.Close();
+    Database::CloseAllConnections();
+    ASSERT_TRUE(Overwrite(FilePath(), kPageSize + kPageSize / 2, QByteArray(kPageSize / 2, '\0')));
+
+    set.Open();
+    EXPECT_EQ(set.GetRecordCount(), 3) << "the rows of zeros read as rows";
+    try {
+        set.CheckTable();
+        ADD_FAILURE() << "the check passed";
+    } catch (const DatabaseException& error) {
+        EXPECT_EQ(error.ErrorCode(), JetError::NotADatabase);
+        EXPECT_EQ(error.Description(), "'" + FilePath() + "' is damaged, or a read of it failed.");
+    }
+}
+
 TEST(DatabaseErrors, ReadFailuresAreNeverTakenForAForeignFile)
 {
     struct Case

@@ -11,7 +11,11 @@
 //   WARDIX_FAULT_SPARE  one path below it whose calls never count (the task log)
 //   WARDIX_FAULT_MATCH  if set, only calls on paths holding this text count
 //   WARDIX_FAULT_AT     the call that fails, from 1; 0 or unset: none fails
-//   WARDIX_FAULT_ERRNO  "EIO" (default) or "ENOSPC"
+//   WARDIX_FAULT_ERRNO  "EIO" (default) or "ENOSPC"; for reads also "SHORT":
+//                       the read comes back with the first half of what it
+//                       asked for, and the read that asks for the rest finds
+//                       the end of the file, as a read cut short by a failing
+//                       disk or a lost share does; no error is reported
 //   WARDIX_FAULT_KILL   if set, the process is killed at that call instead,
 //                       before it is made: a kill -9 or a power cut there
 //   WARDIX_FAULT_COUNT  at exit, the number of calls counted is written here
@@ -40,6 +44,11 @@ static enum FaultKind g_kind = kWrites;
 static long g_failAt;
 static int g_errno = EIO;
 static int g_kill;
+static int g_short;
+// The descriptor whose read was cut short, and where its rest begins (-1:
+// the descriptor's next read, whatever its offset).
+static int g_cutFd = -1;
+static off64_t g_cutOffset = -1;
 static char g_root[PATH_MAX];
 static char g_spare[PATH_MAX];
 static char g_match[PATH_MAX];
@@ -61,6 +70,7 @@ __attribute__((constructor)) static void FaultSetUp(void)
     g_failAt = at ? atol(at) : 0;
     if (code && strcmp(code, "ENOSPC") == 0)
         g_errno = ENOSPC;
+    g_short = code && strcmp(code, "SHORT") == 0;
     g_kill = getenv("WARDIX_FAULT_KILL") != NULL;
     const char* kind = getenv("WARDIX_FAULT_KIND");
     if (kind && strcmp(kind, "open") == 0)
@@ -234,24 +244,57 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
     return REAL(renameat2)(fromDir, from, toDir, to, flags);
 }
 
+// The read that asks for the rest of one cut short finds the end of the file.
+static int ReadsTheCutRest(int fd, off64_t offset)
+{
+    if (fd != g_cutFd || (g_cutOffset >= 0 && offset != g_cutOffset))
+        return 0;
+    g_cutFd = -1;
+    return 1;
+}
+
+// A read that fails; with SHORT, one made as cut, which reads the first
+// half of what it asks for and leaves the rest for a read that finds the
+// end of the file.
+#define READ_CALL(fd, offset, call, cut)                                                                              \
+    do {                                                                                                              \
+        char path_[PATH_MAX];                                                                                         \
+        if (g_kind != kReads)                                                                                         \
+            return call;                                                                                              \
+        if (ReadsTheCutRest(fd, offset))                                                                              \
+            return 0;                                                                                                 \
+        if (!FdCounts(fd, path_, sizeof path_) || !FailsNow("read", path_))                                           \
+            return call;                                                                                              \
+        if (!g_short)                                                                                                 \
+            return -1;                                                                                                \
+        const ssize_t got_ = cut;                                                                                     \
+        if (got_ > 0) {                                                                                               \
+            g_cutFd = fd;                                                                                             \
+            g_cutOffset = offset < 0 ? -1 : offset + got_;                                                            \
+        }                                                                                                             \
+        return got_;                                                                                                  \
+    } while (0)
+
 ssize_t read(int fd, void* buffer, size_t count)
 {
-    FD_CALL(kReads, "read", fd, -1, REAL(read)(fd, buffer, count));
+    READ_CALL(fd, -1, REAL(read)(fd, buffer, count), REAL(read)(fd, buffer, count / 2));
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset)
 {
-    FD_CALL(kReads, "read", fd, -1, REAL(pread)(fd, buffer, count, offset));
+    READ_CALL(fd, offset, REAL(pread)(fd, buffer, count, offset), REAL(pread)(fd, buffer, count / 2, offset));
 }
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset)
 {
-    FD_CALL(kReads, "read", fd, -1, REAL(pread64)(fd, buffer, count, offset));
+    READ_CALL(fd, offset, REAL(pread64)(fd, buffer, count, offset), REAL(pread64)(fd, buffer, count / 2, offset));
 }
 
+// Cut, only half of the first vector is read.
 ssize_t readv(int fd, const struct iovec* vectors, int count)
 {
-    FD_CALL(kReads, "read", fd, -1, REAL(readv)(fd, vectors, count));
+    READ_CALL(fd, -1, REAL(readv)(fd, vectors, count),
+              count > 0 ? REAL(read)(fd, vectors[0].iov_base, vectors[0].iov_len / 2) : 0);
 }
 
 // A path relative to a folder other than the current one is taken from that
