@@ -174,6 +174,10 @@ CCommLink::Outcome CCommLink::Retransmit(QPointer<QObject>& notify)
     }
     m_request.m_retries = 0;
     ShowLinkStatus(RetriesUsedUp);
+    // A command given up on a time-out NAK would otherwise time out once more
+    // later and be given up twice: at the end of a pass that starts the next
+    // pass at once, and the link never falls quiet.
+    m_replyTimer.stop();
     m_inFlight = false;
     if (m_request.m_kind == NetKind::MemoryWrite) {
         m_host.ShowFlashFailedNotice();

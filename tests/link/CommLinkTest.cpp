@@ -291,6 +291,39 @@ TEST_F(CommLink, PacingTimerPollsOnlyWhenTheQueueIsIdle)
     EXPECT_EQ(Frame::ByteAt(transport.frames[0], Frame::kCodeOffset), NetKind::StatusPoll);
 }
 
+// A connect's pass whose last addresses have no panel: the master answers
+// each poll there with a time-out NAK. The pass ends at the last one, and
+// the link stays quiet until the pacing starts the next pass, of the
+// installed nodes only.
+TEST_F(CommLink, PassEndedByATimeOutNakWaitsForThePacing)
+{
+    LinkTiming::ScopedScale fast(0.001);
+    link.PollNode(0);
+    for (int node = 1; node <= CNetCommandQueue::kNodes; ++node) {
+        SCOPED_TRACE(node);
+        ASSERT_TRUE(link.IsInFlight());
+        const std::uint8_t address = link.Request().m_frameAddress;
+        ASSERT_EQ(LastWrittenAddress(), address);
+        if (node <= 3)
+            Reply(address, Frame::kNodeStatus, StatusData(0));
+        else
+            Reply(address, Frame::kNak, QByteArray(1, char(Frame::kNakTimeOut)));
+    }
+    ASSERT_FALSE(link.IsInFlight());
+    const std::size_t sent = transport.frames.size();
+    QElapsedTimer wait;
+    wait.start();
+    while (transport.frames.size() == sent && wait.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(transport.frames.size(), sent + 1);
+    for (std::uint8_t address : {kA1, kA2, kA3}) {
+        ASSERT_EQ(LastWrittenAddress(), address);
+        Reply(address, Frame::kNodeStatus, StatusData(0));
+    }
+    EXPECT_EQ(transport.frames.size(), sent + 3) << "the pacing's pass polls the installed nodes only";
+    EXPECT_FALSE(link.IsInFlight());
+}
+
 TEST_F(CommLink, StatusAskingForEverythingMarksDataToProgram)
 {
     link.PollNode(1);

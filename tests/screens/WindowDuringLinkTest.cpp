@@ -852,6 +852,34 @@ TEST_F(WindowWithTwoNetworks, TimeOwedToAnAnsweringNetworkReachesItOnceAfterAsWo
     }
 }
 
+// B answering and owed the new time when the window opened, nothing
+// programmed: on line with A, whose empty addresses its master answers with
+// a time-out, the link falls quiet after A's pass and visits B then. B has
+// its time once, and the link goes back to A, the operator's choice, and
+// polls it again; with nothing more owed there is no other visit.
+TEST_F(WindowWithTwoNetworks, TimeOwedWhenTheWindowOpenedReachesBWithoutProgram)
+{
+    ASSERT_TRUE(PendingTimeSetting::Owe(InstallationFile(), {2}));
+    StartALaterSession();
+    ASSERT_TRUE(Press(CCommControlForm::IdOnOffLine, [&] { return Form()->IsConnected(); }));
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
+        [&] { return TimeSettingsTo(lineB, 2) > 0 && Form()->IsConnected() && Form()->Link()->GetSelectedNetwork() == kNetA; },
+        kDialogBoundMs))
+        << "the link is with network " << Form()->Link()->GetSelectedNetwork();
+    const int pollsOfA = RequestsTo(line, 0x11, NetKind::StatusPoll);
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return RequestsTo(line, 0x11, NetKind::StatusPoll) > pollsOfA; }, kDialogBoundMs))
+        << "A is polled again";
+    WaitTwoPacings();
+    EXPECT_EQ(TimeSettingsTo(lineB, 2), 1);
+    EXPECT_EQ(RequestsTo(lineB, 0x21, NetKind::LinkLogin), 1) << "B is visited once";
+    EXPECT_EQ(TimeSettingsTo(line, kNetA), 0);
+    EXPECT_TRUE(Form()->IsConnected());
+    EXPECT_EQ(Form()->Link()->GetSelectedNetwork(), kNetA);
+    EXPECT_EQ(NetworkDropDown()->currentData().toInt(), kNetA);
+    EXPECT_EQ(PendingTimeSetting::OwedNetworks(InstallationFile()), std::vector<int>{});
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
 // B owed the new time after a daylight-saving change seen while on line
 // with A, events in both: the visit to B leaves A in the Net box, and
 // Eventlog pressed during it reads A's log, A being the operator's choice.
