@@ -16,6 +16,7 @@
 #include "tests/app/PanelBanks.h"
 #include "tests/app/ProgrammingRunFixture.h"
 #include "tests/fixtures/LinkMessageRecorder.h"
+#include "tests/fixtures/ModemOnLine.h"
 #include "tests/fixtures/PanelLine.h"
 #include "tests/link/FakeLinkParts.h"
 
@@ -589,15 +590,10 @@ protected:
         LinkRun::SetUp();
         if (HasFatalFailure())
             return;
-        Modem = std::make_unique<CModem>();
-        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Device"), line.SlavePath());
-        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Name"), QStringLiteral("Modem 0"));
-        Profile::WriteInt(QStringLiteral("Setup"), QStringLiteral("The number of the modem selected"), 0);
-        line.EnableModem();
+        PutModemOnLine(line);
         ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 1"));
         g_setVLNetworks.Edit();
-        g_setVLNetworks.m_ConnectUsing = LinkConnection::kModem;
-        g_setVLNetworks.m_PhoneNo = QStringLiteral("5551234");
+        DialOnTheModem(g_setVLNetworks);
         g_setVLNetworks.Update();
     }
     void TearDown() override

@@ -10,6 +10,7 @@
 #include "link/WireFrame.h"
 #include "platform/Clock.h"
 #include "platform/WindowMessages.h"
+#include "tests/fixtures/ModemOnLine.h"
 
 #include <QDialogButtonBox>
 #include <QMap>
@@ -70,15 +71,8 @@ protected:
         FormFixture::SetUp();
         if (HasFatalFailure())
             return;
-        Modem = std::make_unique<CModem>();
-        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Device"), line.SlavePath());
-        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Name"), QStringLiteral("Modem 0"));
-        Profile::WriteInt(QStringLiteral("Setup"), QStringLiteral("The number of the modem selected"), 0);
-        line.EnableModem();
-        SetNetwork(1, [](CSetVLNetworks& row) {
-            row.m_ConnectUsing = LinkConnection::kModem;
-            row.m_PhoneNo = QStringLiteral("5551234");
-        });
+        PutModemOnLine(line);
+        SetNetwork(1, DialOnTheModem);
         QObject::connect(form.get(), &CCommControlForm::dialogOpened, [this](QWidget* dialog) {
             if (auto* failed = qobject_cast<CDlgConnectFailed*>(dialog))
                 failures << failed->FailureLine();

@@ -37,6 +37,7 @@
 #include "tests/app/AnnexController.h"
 #include "tests/app/PanelBanks.h"
 #include "tests/fixtures/LinkMessageRecorder.h"
+#include "tests/fixtures/ModemOnLine.h"
 #include "tests/fixtures/PanelLine.h"
 #include "tests/fixtures/SimulatedNetwork.h"
 #include "tests/screens/ScreenTour.h"
@@ -1028,15 +1029,10 @@ protected:
         WindowWithTwoNetworks::SetUp();
         if (HasFatalFailure())
             return;
-        Modem = std::make_unique<CModem>();
-        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Device"), lineB.SlavePath());
-        Profile::WriteString(QStringLiteral("Modem Lines"), QStringLiteral("Line0 Name"), QStringLiteral("Modem 0"));
-        Profile::WriteInt(QStringLiteral("Setup"), QStringLiteral("The number of the modem selected"), 0);
-        lineB.EnableModem();
+        PutModemOnLine(lineB);
         ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 2"));
         g_setVLNetworks.Edit();
-        g_setVLNetworks.m_ConnectUsing = LinkConnection::kModem;
-        g_setVLNetworks.m_PhoneNo = QStringLiteral("5551234");
+        DialOnTheModem(g_setVLNetworks);
         g_setVLNetworks.Update();
     }
     void TearDown() override
