@@ -19,7 +19,6 @@ CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, 
       m_mayChange(OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege))
 {
     setObjectName(QString::fromLatin1(pageClass));
-    const bool mayChange = m_mayChange;
     // One grid, so that each zone's boxes and bar share a row.
     auto* grid = new QGridLayout(this);
     constexpr int kBarColumn = ValidDays::kColumns + 1;
@@ -36,7 +35,7 @@ CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, 
         for (int c = 0; c < ValidDays::kColumns; ++c) {
             boxes[c] = new QCheckBox(this);
             boxes[c]->setChecked(valid[c]);
-            boxes[c]->setEnabled(mayChange);
+            boxes[c]->setEnabled(m_mayChange);
             tooltips.AddWindowTool(boxes[c], ValidDays::Tooltip(c, zone));
             grid->addWidget(boxes[c], row, c + 1);
         }
@@ -47,7 +46,7 @@ CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, 
         bar->SetTimeZoneNumber(zone);
         bar->SetShowToolTip(true);
         bar->SetShowTimeScale(first);
-        bar->SetActive(mayChange);
+        bar->SetActive(m_mayChange);
         if (ILongProperties* properties = bar->Properties()) {
             std::array<std::uint8_t, 20> record{};
             doc.ExchangeTimeZone(record, *properties, zone, 1);

@@ -15,7 +15,7 @@
 #include <QSpinBox>
 
 CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBarSource& bars, QWidget* parent)
-    : QWidget(parent), m_model(doc, kind)
+    : QWidget(parent), m_model(doc, kind), m_mayChange(OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege))
 {
     setObjectName(QString::fromLatin1(kind.pageClass));
     auto* layout = new QGridLayout(this);
@@ -65,11 +65,10 @@ CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBar
     connect(m_groupSpin, qOverload<int>(&QSpinBox::valueChanged), this, &CTabValGroups::OnGroupChanged);
     connect(m_name, &QLineEdit::textChanged, this, [this] { TakeControls(m_model); });
 
-    const bool mayChange = OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege);
-    m_schedule->setEnabled(mayChange);
-    m_name->setEnabled(mayChange);
+    m_schedule->setEnabled(m_mayChange);
+    m_name->setEnabled(m_mayChange);
     for (QSpinBox* spin : m_zoneSpins)
-        spin->setEnabled(mayChange);
+        spin->setEnabled(m_mayChange);
 }
 
 CTabValGroups::~CTabValGroups() = default;
@@ -83,7 +82,7 @@ void CTabValGroups::TakeControls(CValGroupModel& model) const
 void CTabValGroups::Store()
 {
     // Shown only: nothing here is the operator's.
-    if (!m_name->isEnabled())
+    if (!m_mayChange)
         return;
     TakeControls(m_model);
     m_model.StoreGroup();

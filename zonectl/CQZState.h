@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ControlAbi.h"
+#include "zonectl/CQZGeometry.h"
 #include "zonectl/QZIdentifiers.h"
 
 #include <QColor>
@@ -22,7 +23,12 @@ public:
         int begin = 0;
         int end = 0;
 
-        bool IsEmpty() const { return begin == 0 && end == 0; }
+        // No period shows: none set, or one the bar cannot draw (erased, or
+        // past 24:00), which the operator could otherwise never replace.
+        bool IsEmpty() const
+        {
+            return (begin == 0 && end == 0) || !CQZGeometry::Holds(begin) || !CQZGeometry::Holds(end);
+        }
     };
 
     using PersistReader = std::function<bool(const QString& name, QVariant* value)>;

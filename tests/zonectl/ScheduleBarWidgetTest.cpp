@@ -247,6 +247,36 @@ TEST_F(ScheduleBarOnPage, RightClickWithFourPeriodsOpensNoDialog)
     EXPECT_EQ(watch.opened, 0);
 }
 
+// A period the bar cannot draw takes no click: a new one goes in its place,
+// and the others keep what they were given.
+TEST_F(ScheduleBarOnPage, RightClickReplacesAPeriodTheBarCannotDraw)
+{
+    constexpr int kErased = 255 * 60 + 255;
+    const struct
+    {
+        const char* stored;
+        int begin;
+        int end;
+    } cases[] = {{"erased", kErased, kErased}, {"begins past 24:00", 25 * 60, 360}, {"ends erased", 60, kErased}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (int p = 0; p < QZ::kPeriodCount; ++p)
+            SetPeriod(p, c.begin, c.end);
+        DialogWatch watch([](QDialog* dialog) {
+            const auto edits = dialog->findChildren<QLineEdit*>();
+            edits[0]->setText(QStringLiteral("08:00"));
+            edits[1]->setText(QStringLiteral("17:00"));
+            dialog->accept();
+        });
+        Press({600, kY}, Qt::RightButton);
+        EXPECT_EQ(watch.opened, 1);
+        EXPECT_EQ(Long(QZ::DISPID_lTimeZone1Begin), 480);
+        EXPECT_EQ(Long(QZ::DISPID_lTimeZone1End), 1020);
+        EXPECT_EQ(Long(QZ::DISPID_lTimeZone2Begin), c.begin);
+        EXPECT_EQ(Long(QZ::DISPID_lTimeZone2End), c.end);
+    }
+}
+
 TEST_F(ScheduleBarOnPage, DoubleClickEditsThePeriodUnderTheMouse)
 {
     SetPeriod(0, 600, 720);
