@@ -21,6 +21,10 @@ public:
     void Load(CWFDoc& doc);
     // Slot i takes entry i; the slots after the last entry are emptied.
     void Store(CWFDoc& doc) const;
+    // Whether the operator added or deleted since the load and the list, as
+    // Store writes it, differs from the stored slots. A list left alone keeps
+    // its slots, even those it cannot show.
+    bool Differs(CWFDoc& doc) const;
 
     bool IsExpiring() const { return m_expiring; }
     bool CanAdd() const { return Count() < kSlots; }
@@ -31,9 +35,20 @@ public:
     std::uint32_t Data(int index) const { return m_entries.at(index); }
     QString Text(int index) const;
 
-    bool operator==(const CHolidayList&) const = default;
-
 private:
+    struct Slot
+    {
+        std::uint8_t day = 0;
+        std::uint8_t month = 0;
+        std::uint8_t year = 0;
+
+        bool operator==(const Slot&) const = default;
+    };
+    // Slot i as Store writes it.
+    Slot Entry(int slot) const;
+    Slot Stored(CWFDoc& doc, int slot) const;
+
     bool m_expiring;
     std::vector<std::uint32_t> m_entries;
+    bool m_entered = false;
 };

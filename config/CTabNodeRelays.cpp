@@ -105,7 +105,7 @@ CTabNodeRelays::CTabNodeRelays(CWFDoc& doc, CScheduleBarSource& bars, QWidget* p
         m_bars[slot]->SetShowTimeScale(slot == 0);
         m_bars[slot]->SetTimeZoneNumber(0);
         grid->addWidget(bar, slot + 1, ValidDays::kColumns + 1);
-        connect(m_zoneSpins[slot], &QSpinBox::valueChanged, this, &CTabNodeRelays::ShowZoneRows);
+        connect(m_zoneSpins[slot], &ZoneNumberSpin::ZoneEntered, this, &CTabNodeRelays::ShowZoneRows);
     }
     grid->setColumnStretch(ValidDays::kColumns + 1, 1);
 
@@ -124,6 +124,9 @@ CTabNodeRelays::CTabNodeRelays(CWFDoc& doc, CScheduleBarSource& bars, QWidget* p
     connect(m_activation, &QLineEdit::textChanged, this, &CTabNodeRelays::CheckActivation);
     connect(m_activationSpin, &QSpinBox::valueChanged, this,
             [this](int value) { m_activation->setText(QString::number(value)); });
+    // Even the mode already shown, chosen again, is the operator's.
+    connect(m_timing, &QComboBox::activated, this, [this] { m_timingChosen = true; });
+    connect(m_timing, &QComboBox::currentIndexChanged, this, [this] { m_timingChosen = true; });
 }
 
 CTabNodeRelays::~CTabNodeRelays() = default;
@@ -153,12 +156,12 @@ void CTabNodeRelays::Show(int relay)
     }
     m_activation->setText(QString::number(record.activationTime));
     m_timing->setCurrentIndex(record.timingMode);
+    m_timingChosen = false;
     ShowAssociations();
-    m_asShown = Shown();
 }
 
-// A stored zone beyond the spin's range is kept until the spin is moved, and
-// its row shows no zone.
+// A stored zone beyond the spin's range is kept until the operator moves the
+// spin or types in it, and its row shows no zone.
 int CTabNodeRelays::ZoneShown(int slot) const
 {
     return m_zoneSpins[slot]->ShowsNoZone() ? 0 : m_zoneSpins[slot]->value();
@@ -206,23 +209,34 @@ void CTabNodeRelays::CheckActivation()
     m_activation->selectAll();
 }
 
-std::optional<RelaySettings> CTabNodeRelays::Shown() const
+std::optional<RelaySettings> CTabNodeRelays::Entered() const
 {
     bool isNumber = false;
     const uint activation = m_activation->text().trimmed().toUInt(&isNumber);
     if (!isNumber || activation > kMaxActivation)
         return std::nullopt;
-    RelaySettings settings;
+    const RelaySettings& stored = m_records[m_shown];
+    RelaySettings settings = stored;
     settings.activationTime = static_cast<std::uint16_t>(activation);
-    settings.phoneDigit = static_cast<std::uint8_t>(m_digit->currentIndex());
-    settings.timingMode = m_timing->currentIndex();
-    settings.operation = static_cast<std::uint8_t>(m_operation->currentIndex());
-    for (int slot = 0; slot < RelaySettings::kZoneSlots; ++slot)
-        settings.zones[slot] = static_cast<std::uint8_t>(m_zoneSpins[slot]->value());
+    // A list without a selection stands for a stored value beyond it.
+    if (m_digit->currentIndex() >= 0)
+        settings.phoneDigit = static_cast<std::uint8_t>(m_digit->currentIndex());
+    if (m_operation->currentIndex() >= 0)
+        settings.operation = static_cast<std::uint8_t>(m_operation->currentIndex());
+    // Several stored mode bits show as one mode; they stay until one is chosen.
+    if (m_timingChosen)
+        settings.SetTimingMode(m_timing->currentIndex());
+    for (int slot = 0; slot < RelaySettings::kZoneSlots; ++slot) {
+        if (!m_zoneSpins[slot]->ShowsNoZone())
+            settings.zones[slot] = static_cast<std::uint8_t>(m_zoneSpins[slot]->value());
+    }
+    std::uint8_t boxes = 0;
     const std::array<int, RelaySettings::kOthers> others = RelaySettings::OtherRelays(m_shown);
-    for (int i = 0; i < RelaySettings::kOthers; ++i)
+    for (int i = 0; i < RelaySettings::kOthers; ++i) {
         if (m_associations[i]->isChecked())
-            settings.associations |= static_cast<std::uint8_t>(1u << others[i]);
+            boxes |= static_cast<std::uint8_t>(1u << others[i]);
+    }
+    settings.SetAssociations(boxes, m_shown, stored);
     return settings;
 }
 
@@ -231,13 +245,12 @@ bool CTabNodeRelays::Commit()
     // Shown only: nothing here is the operator's.
     if (!m_mayChange)
         return true;
-    const std::optional<RelaySettings> settings = Shown();
+    const std::optional<RelaySettings> settings = Entered();
     if (!settings) {
         ShowMessageBox(QString::fromLatin1(kInvalidActivation));
         return false;
     }
-    // What the controls showed as the relay came up; the activation time was a number then.
-    settings->StoreChanges(m_doc.m_controllerMemory, m_shown, m_asShown.value_or(*settings));
+    settings->StoreChanges(m_doc.m_controllerMemory, m_shown, m_records[m_shown]);
     m_records[m_shown] = RelaySettings::Load(m_doc.m_controllerMemory, m_shown);
     return true;
 }
@@ -250,14 +263,12 @@ void CTabNodeRelays::OnRelayChosen(int relay)
 
 void CTabNodeRelays::Store()
 {
-    if (!Commit())
-        return;
-    m_stored = m_records;
-    m_asShown = Shown();
+    if (Commit())
+        m_stored = m_records;
 }
 
 // A relay left for another is already in the records.
 bool CTabNodeRelays::Edited() const
 {
-    return m_records != m_stored || Shown() != m_asShown;
+    return m_records != m_stored || Entered() != m_records[m_shown];
 }

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include <array>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class CScheduleBar;
 class CScheduleBarSource;
@@ -49,11 +49,13 @@ private:
     void ShowZoneRows();
     void ShowAssociations();
     void CheckActivation();
-    // The shown relay's controls; none when the activation time is not a number.
-    std::optional<RelaySettings> Shown() const;
-    // Writes what the operator changed of the shown relay; false, having said
-    // so, when the activation time is not a number. Without the configure
-    // right it writes nothing.
+    // The shown relay's stored record with what the operator entered in its
+    // controls; none when the activation time is not a number. A control
+    // showing a stored value it cannot hold enters nothing until it is moved.
+    std::optional<RelaySettings> Entered() const;
+    // Writes each entry that differs from the stored record of the shown
+    // relay; false, having said so, when the activation time is not a number.
+    // Without the configure right it writes nothing.
     bool Commit();
     void OnRelayChosen(int relay);
 
@@ -64,8 +66,8 @@ private:
     std::array<RelaySettings, RelaySettings::kRelays> m_records{};
     // The records as loaded, then as last stored.
     std::array<RelaySettings, RelaySettings::kRelays> m_stored{};
-    // What the controls held when the relay was shown or last stored.
-    std::optional<RelaySettings> m_asShown;
+    // The operator chose a timing mode since the relay was shown.
+    bool m_timingChosen = false;
     QComboBox* m_relayList = nullptr;
     QLineEdit* m_activation = nullptr;
     QSpinBox* m_activationSpin = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/SharedHelpers.h"
 #include "common/Vocabulary.h"
+#include "config/EnteredText.h"
 #include "config/PageLayout.h"
 
 #include <QComboBox>
@@ -39,8 +40,10 @@ CTabTimeCalendar::CTabTimeCalendar(CWFDoc& doc, QWidget* parent) : QWidget(paren
         field->setMaximumWidth(kClockFieldWidth);
         field->setEnabled(m_mayChange);
     }
-    m_on->setText(m_model.m_downlightOn);
-    m_off->setText(m_model.m_downlightOff);
+    m_on->setText(CTimeCalendarModel::AsShown(m_model.m_downlightOn));
+    m_off->setText(CTimeCalendarModel::AsShown(m_model.m_downlightOff));
+    m_onShown = m_on->text();
+    m_offShown = m_off->text();
     times->addRow(QStringLiteral("On:"), m_on);
     times->addRow(QStringLiteral("Off:"), m_off);
     layout->addWidget(downlight);
@@ -125,20 +128,27 @@ void CTabTimeCalendar::OnDelete(bool expiring)
         ShowList(expiring, -1);
 }
 
+void CTabTimeCalendar::TakeDownlightTimes(CTimeCalendarModel& model) const
+{
+    // A field left alone holds the stored time, even one it cuts short.
+    if (const std::optional<QString> on = EnteredText(m_on, m_onShown))
+        model.m_downlightOn = *on;
+    if (const std::optional<QString> off = EnteredText(m_off, m_offShown))
+        model.m_downlightOff = *off;
+}
+
 void CTabTimeCalendar::Store()
 {
     // Shown only: nothing here is the operator's.
     if (!m_mayChange)
         return;
-    m_model.m_downlightOn = m_on->text();
-    m_model.m_downlightOff = m_off->text();
+    TakeDownlightTimes(m_model);
     m_model.Store();
 }
 
 bool CTabTimeCalendar::Edited() const
 {
     CTimeCalendarModel shown = m_model;
-    shown.m_downlightOn = m_on->text();
-    shown.m_downlightOff = m_off->text();
+    TakeDownlightTimes(shown);
     return shown.Differs();
 }

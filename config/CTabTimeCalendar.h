@@ -36,11 +36,15 @@ private:
     void OnDelete(bool expiring);
     // Shows the list's entries, selects one and enables its "<< Add".
     void ShowList(bool expiring, int selected);
+    void TakeDownlightTimes(CTimeCalendarModel& model) const;
 
     CTimeCalendarModel m_model;
     bool m_mayChange = false;
     QLineEdit* m_on = nullptr;
     QLineEdit* m_off = nullptr;
+    // What the fields were given to show.
+    QString m_onShown;
+    QString m_offShown;
     QListWidget* m_nonExpiringList = nullptr;
     QListWidget* m_expiringList = nullptr;
     QPushButton* m_addNonExpiring = nullptr;

@@ -3,6 +3,7 @@
 #include "common/SharedHelpers.h"
 #include "config/CScheduleBar.h"
 #include "config/CScheduleBarSource.h"
+#include "config/EnteredText.h"
 #include "config/PageLayout.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBar
     for (int c = 0; c < ValidDays::kColumns; ++c)
         grid->addWidget(new QLabel(QString::fromLatin1(ValidDays::kColumnHeads[c]), zones), 0, c + 1, Qt::AlignHCenter);
     for (int slot = 0; slot < CValGroupModel::kSlots; ++slot) {
-        m_zoneSpins[slot] = new QSpinBox(zones);
+        m_zoneSpins[slot] = new ZoneNumberSpin(CValGroupModel::kLastZone, zones);
         PageLayout::MakeWrappingSpin(m_zoneSpins[slot], 0, CValGroupModel::kLastZone);
         grid->addWidget(m_zoneSpins[slot], slot + 1, 0);
         for (int c = 0; c < ValidDays::kColumns; ++c) {
@@ -51,8 +52,8 @@ CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBar
         bar->setFixedHeight(slot == 0 ? PageLayout::kTallBarHeight : PageLayout::kBarHeight);
         m_bars[slot]->SetShowTimeScale(slot == 0);
         grid->addWidget(bar, slot + 1, ValidDays::kColumns + 1);
-        connect(m_zoneSpins[slot], qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, slot](int zone) { OnZoneChanged(slot, zone); });
+        connect(m_zoneSpins[slot], &ZoneNumberSpin::ZoneEntered, this,
+                [this, slot] { OnZoneChanged(slot, m_zoneSpins[slot]->value()); });
     }
     grid->setColumnStretch(ValidDays::kColumns + 1, 1);
     layout->addWidget(zones, 2, 0, 1, 4);
@@ -67,7 +68,7 @@ CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBar
 
     m_schedule->setEnabled(m_mayChange);
     m_name->setEnabled(m_mayChange);
-    for (QSpinBox* spin : m_zoneSpins)
+    for (ZoneNumberSpin* spin : m_zoneSpins)
         spin->setEnabled(m_mayChange);
 }
 
@@ -75,7 +76,8 @@ CTabValGroups::~CTabValGroups() = default;
 
 void CTabValGroups::TakeControls(CValGroupModel& model) const
 {
-    model.m_name = m_name->text();
+    // A name longer than the field shows cut short; left alone, it stays whole.
+    model.m_name = EnteredText(m_name, m_nameShown).value_or(model.StoredName());
     model.m_schedule = m_schedule->currentIndex();
 }
 
@@ -113,11 +115,10 @@ void CTabValGroups::ShowGroup()
 {
     const QSignalBlocker nameBlock(m_name);
     m_name->setText(m_model.m_name);
+    m_nameShown = m_name->text();
     m_schedule->setCurrentIndex(m_model.m_schedule);
-    for (int slot = 0; slot < CValGroupModel::kSlots; ++slot) {
-        const QSignalBlocker spinBlock(m_zoneSpins[slot]);
-        m_zoneSpins[slot]->setValue(m_model.Zone(slot));
-    }
+    for (int slot = 0; slot < CValGroupModel::kSlots; ++slot)
+        m_zoneSpins[slot]->ShowZone(m_model.Zone(slot));
     ShowRows();
 }
 

@@ -2,6 +2,7 @@
 
 #include "config/CValGroupModel.h"
 #include "config/INetworkSettingsPage.h"
+#include "config/ZoneNumberSpin.h"
 
 #include <QWidget>
 
@@ -47,8 +48,10 @@ private:
     bool m_mayChange;
     QSpinBox* m_groupSpin = nullptr;
     QLineEdit* m_name = nullptr;
+    // What the name field was given to show.
+    QString m_nameShown;
     QComboBox* m_schedule = nullptr;
-    std::array<QSpinBox*, CValGroupModel::kSlots> m_zoneSpins{};
+    std::array<ZoneNumberSpin*, CValGroupModel::kSlots> m_zoneSpins{};
     std::array<std::array<QCheckBox*, ValidDays::kColumns>, CValGroupModel::kSlots> m_days{};
     std::array<std::unique_ptr<CScheduleBar>, CValGroupModel::kSlots> m_bars;
 };

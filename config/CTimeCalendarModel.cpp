@@ -20,7 +20,7 @@ void CTimeCalendarModel::Load()
     m_yearIndex = static_cast<int>(m_years.indexOf(today.year()));
     m_nonExpiring.Load(m_doc);
     m_expiring.Load(m_doc);
-    StoredDownlightTimes(m_downlightOn, m_downlightOff);
+    m_doc.DownlightTimes(m_downlightOn, m_downlightOff, 1);
 }
 
 QString CTimeCalendarModel::AsShown(const QString& stored)
@@ -36,33 +36,19 @@ QString CTimeCalendarModel::AsShown(const QString& stored)
     return digits.left(2) + QLatin1Char(':') + digits.mid(2, 2);
 }
 
-void CTimeCalendarModel::StoredDownlightTimes(QString& on, QString& off) const
-{
-    m_doc.DownlightTimes(on, off, 1);
-    on = AsShown(on);
-    off = AsShown(off);
-}
-
-CTimeCalendarModel CTimeCalendarModel::Stored() const
-{
-    CTimeCalendarModel stored(m_doc);
-    stored.m_nonExpiring.Load(m_doc);
-    stored.m_expiring.Load(m_doc);
-    StoredDownlightTimes(stored.m_downlightOn, stored.m_downlightOff);
-    return stored;
-}
-
 void CTimeCalendarModel::Store()
 {
-    // What still shows as it was loaded keeps its bytes: an empty slot between
-    // holidays, a slot only partly filled, a downlight time its field cuts short.
-    const CTimeCalendarModel stored = Stored();
-    if (!(m_nonExpiring == stored.m_nonExpiring))
+    // What the operator left alone keeps its bytes: an empty slot between
+    // holidays, a slot only partly filled, a downlight time past 24:00.
+    if (m_nonExpiring.Differs(m_doc))
         m_nonExpiring.Store(m_doc);
-    if (!(m_expiring == stored.m_expiring))
+    if (m_expiring.Differs(m_doc))
         m_expiring.Store(m_doc);
-    const bool onChanged = m_downlightOn != stored.m_downlightOn;
-    const bool offChanged = m_downlightOff != stored.m_downlightOff;
+    QString storedOn;
+    QString storedOff;
+    m_doc.DownlightTimes(storedOn, storedOff, 1);
+    const bool onChanged = m_downlightOn != storedOn;
+    const bool offChanged = m_downlightOff != storedOff;
     if (!onChanged && !offChanged)
         return;
     // A field left alone goes as no time, which keeps its stored time.
@@ -70,8 +56,6 @@ void CTimeCalendarModel::Store()
     QString off = offChanged ? m_downlightOff : QString();
     m_doc.DownlightTimes(on, off, 0);
     // A changed field that is a time comes back as it was typed.
-    QString storedOn;
-    QString storedOff;
     m_doc.DownlightTimes(storedOn, storedOff, 1);
     const bool onRefused = onChanged && storedOn != m_downlightOn;
     const bool offRefused = offChanged && storedOff != m_downlightOff;
@@ -86,9 +70,11 @@ void CTimeCalendarModel::Store()
 
 bool CTimeCalendarModel::Differs() const
 {
-    const CTimeCalendarModel stored = Stored();
-    return !(m_nonExpiring == stored.m_nonExpiring) || !(m_expiring == stored.m_expiring)
-        || m_downlightOn != stored.m_downlightOn || m_downlightOff != stored.m_downlightOff;
+    QString storedOn;
+    QString storedOff;
+    m_doc.DownlightTimes(storedOn, storedOff, 1);
+    return m_nonExpiring.Differs(m_doc) || m_expiring.Differs(m_doc) || m_downlightOn != storedOn
+        || m_downlightOff != storedOff;
 }
 
 bool CTimeCalendarModel::ChosenDate(int& day, int& month, int& year) const

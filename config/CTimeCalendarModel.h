@@ -19,10 +19,10 @@ public:
 
     // Reads the settings and chooses today's date (Clock::Current()).
     void Load();
-    // Writes each list and downlight time that differs from what was stored;
-    // one left as it showed keeps its bytes. A changed downlight text that is
-    // not a time from 00:00 to 23:59 keeps its stored time, and the operator
-    // is told so with the valid range.
+    // Writes each list the operator worked and each downlight text that
+    // differs from what is stored. A changed downlight text that is not a
+    // time from 00:00 to 23:59 keeps its stored time, and the operator is
+    // told so with the valid range.
     void Store();
     // Whether the lists or the downlight texts differ from the document's:
     // the date chosen for adding is no change.
@@ -40,6 +40,7 @@ public:
 
     CHolidayList m_nonExpiring{false};
     CHolidayList m_expiring{true};
+    // As stored ("100:00" for 6000 minutes) until the operator enters a time.
     QString m_downlightOn;
     QString m_downlightOff;
     int m_dayIndex = kNoSelection;
@@ -47,9 +48,6 @@ public:
     int m_yearIndex = kNoSelection;
 
 private:
-    // The lists and downlight texts as the document holds them.
-    CTimeCalendarModel Stored() const;
-    void StoredDownlightTimes(QString& on, QString& off) const;
     // The chosen date when it exists, after "Invalid date selection." otherwise.
     bool ChosenDate(int& day, int& month, int& year) const;
 

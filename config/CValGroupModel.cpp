@@ -24,8 +24,6 @@ void CValGroupModel::LoadGroup(int group)
         m_doc.DoorValGroupName(m_group, m_name, 1);
     else
         m_doc.FloorValGroupName(m_group, 1, m_name);
-    // As the name field takes it: a longer name written elsewhere is no edit.
-    m_name.truncate(kNameLength);
     for (int slot = 0; slot < kSlots; ++slot)
         m_zones[slot] = m_doc.ValGroupByte(m_kind.docKind, m_group, slot, 0, 1);
     m_allZeroShown = false;
@@ -76,8 +74,7 @@ void CValGroupModel::ShowZoneRow(int slot)
 
 void CValGroupModel::StoreGroup()
 {
-    // A schedule beyond the list or a name longer than its field shows cut
-    // short; left so, it keeps what is stored.
+    // A schedule beyond the list shows none; left so, it keeps what is stored.
     if (m_schedule != m_storedSchedule) {
         const std::uint8_t schedule = m_schedule == kNoSchedule ? kNoneStored : static_cast<std::uint8_t>(m_schedule);
         if (m_kind.IsDoor())

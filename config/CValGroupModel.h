@@ -43,13 +43,15 @@ public:
     // True when rows were refreshed.
     bool SetZone(int slot, int zone);
     // Writes the schedule, the name and the four zones of the shown group;
-    // a schedule or name left as loaded keeps what is stored.
+    // a schedule or name that does not differ from it keeps what is stored.
     void StoreGroup();
     // Whether the schedule, the name or a zone differs from what the group
     // held when it was loaded or last stored.
     bool Edited() const;
 
     int Group() const { return m_group; }
+    // The name as loaded or last stored, which may be longer than its field.
+    const QString& StoredName() const { return m_storedName; }
     int Zone(int slot) const { return m_zones[slot]; }
     const ZoneRow& Row(int slot) const { return m_rows[slot]; }
 

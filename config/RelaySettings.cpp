@@ -1,6 +1,7 @@
 #include "config/RelaySettings.h"
 
 #include "image/CVLControllerMemory.h"
+#include "image/VLMemoryLayout.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ RelaySettings RelaySettings::Load(CVLControllerMemory& image, int relay)
 {
     RelaySettings settings;
     image.ExchangeRelayTimingMode(relay, settings.timingMode, 1);
+    settings.timingBits = image.Byte(VLLayout::kRelays.At(relay) + VLLayout::Relay::kTiming) & VLLayout::Relay::kTimingBits;
     image.ExchangeRelayOperation(relay, settings.operation, 1);
     image.ExchangeRelayPhoneDigit(relay, settings.phoneDigit, 1);
     image.ExchangeRelayExtra(relay, settings.associations, 1);
@@ -22,27 +24,46 @@ RelaySettings RelaySettings::Load(CVLControllerMemory& image, int relay)
     return settings;
 }
 
-void RelaySettings::StoreChanges(CVLControllerMemory& image, int relay, const RelaySettings& asShown) const
+void RelaySettings::SetTimingMode(int mode)
 {
-    if (timingMode != asShown.timingMode) {
+    timingMode = mode;
+    timingBits = mode > 0 ? VLLayout::Relay::kTimingModeBit.at(static_cast<std::size_t>(mode - 1)) : 0;
+}
+
+void RelaySettings::SetAssociations(std::uint8_t boxes, int relay, const RelaySettings& stored)
+{
+    std::uint8_t shown = 0;
+    for (int other : OtherRelays(relay))
+        shown |= static_cast<std::uint8_t>(1u << other);
+    if (TakesAssociations(operation))
+        associations = static_cast<std::uint8_t>((stored.associations & ~shown) | (boxes & shown));
+    else if (TakesAssociations(stored.operation))
+        associations = 0;
+    else
+        associations = stored.associations;
+}
+
+void RelaySettings::StoreChanges(CVLControllerMemory& image, int relay, const RelaySettings& stored) const
+{
+    if (timingBits != stored.timingBits) {
         int mode = timingMode;
         image.ExchangeRelayTimingMode(relay, mode, 0);
     }
     std::uint8_t byte = operation;
-    if (operation != asShown.operation)
+    if (operation != stored.operation)
         image.ExchangeRelayOperation(relay, byte, 0);
     byte = phoneDigit;
-    if (phoneDigit != asShown.phoneDigit)
+    if (phoneDigit != stored.phoneDigit)
         image.ExchangeRelayPhoneDigit(relay, byte, 0);
-    byte = TakesAssociations(operation) ? associations : 0;
-    if (byte != (TakesAssociations(asShown.operation) ? asShown.associations : 0))
+    byte = associations;
+    if (associations != stored.associations)
         image.ExchangeRelayExtra(relay, byte, 0);
     std::uint16_t time = activationTime;
-    if (activationTime != asShown.activationTime)
+    if (activationTime != stored.activationTime)
         image.ExchangeRelayActivationTime(relay, time, 0);
     for (int slot = 0; slot < kZoneSlots; ++slot) {
         byte = zones[slot];
-        if (zones[slot] != asShown.zones[slot])
+        if (zones[slot] != stored.zones[slot])
             image.ExchangeRelayTimeZone(relay, slot, byte, 0);
     }
 }

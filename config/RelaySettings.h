@@ -13,6 +13,7 @@ struct RelaySettings
     static constexpr int kOthers = kRelays - 1;
 
     int timingMode = 0;            // 0 Time, 1 Pulse, 2 Toggle, 3 Latch
+    std::uint8_t timingBits = 0;   // the mode bits as stored, which may be several
     std::uint8_t operation = 0;    // 0 Control, 1 Shunt, 2 Alarm, 3 Obstacle, 4 CCTV
     std::uint8_t phoneDigit = 0;   // 0 none, 1-9
     std::uint8_t associations = 0; // bit i: relay i
@@ -22,10 +23,16 @@ struct RelaySettings
     bool operator==(const RelaySettings&) const = default;
 
     static RelaySettings Load(CVLControllerMemory& image, int relay);
-    // Writes each value that differs from asShown, what the controls showed
-    // of the stored record: a value left alone keeps its bytes, even one no
-    // control can show. Associations are kept only for shunt and alarm relays.
-    void StoreChanges(CVLControllerMemory& image, int relay, const RelaySettings& asShown) const;
+    // The mode the operator chose, with the one bit that stands for it.
+    void SetTimingMode(int mode);
+    // The association boxes of relay's three others, after the operation is
+    // set: a relay that takes associations keeps every stored bit no box
+    // stands for, one made to take none has none, and one that took none
+    // before keeps what it had.
+    void SetAssociations(std::uint8_t boxes, int relay, const RelaySettings& stored);
+    // Writes each value that differs from the stored record, so that a value
+    // no control entered keeps its bytes.
+    void StoreChanges(CVLControllerMemory& image, int relay, const RelaySettings& stored) const;
 
     // Only shunt and alarm relays work with other relays.
     static bool TakesAssociations(std::uint8_t operation);

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 ZoneNumberSpin::ZoneNumberSpin(int maximum, QWidget* parent) : QSpinBox(parent)
 {
     setRange(0, maximum);
@@ -10,10 +12,18 @@ ZoneNumberSpin::ZoneNumberSpin(int maximum, QWidget* parent) : QSpinBox(parent)
     setMinimumWidth(sizeHint().width());
     // The text was made before the change was told: once moved, it shows the number.
     connect(this, &QSpinBox::valueChanged, this, [this] {
+        if (m_beyondRange) {
+            m_beyondRange = false;
+            lineEdit()->setText(textFromValue(value()));
+        }
+        emit ZoneEntered();
+    });
+    // A number typed is the operator's, even the one the spin stood at.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         if (!m_beyondRange)
             return;
         m_beyondRange = false;
-        lineEdit()->setText(textFromValue(value()));
+        emit ZoneEntered();
     });
 }
 
@@ -21,7 +31,9 @@ void ZoneNumberSpin::ShowZone(int zone)
 {
     const QSignalBlocker quiet(this);
     m_beyondRange = zone > maximum();
-    setValue(zone);
+    // At the top, as a spin that does not wrap stands; a wrapping one would
+    // take the number round to 0.
+    setValue(std::min(zone, maximum()));
     // The blank text must be drawn even when the value stood at the top before.
     lineEdit()->setText(textFromValue(value()));
 }

@@ -212,7 +212,7 @@ void CQZState::SetPeriod(int period, int begin, int end)
 int CQZState::FirstFreePeriod() const
 {
     for (int p = 0; p < QZ::kPeriodCount; ++p) {
-        if (PeriodAt(p).IsEmpty())
+        if (PeriodAt(p).IsFree())
             return p;
     }
     return -1;

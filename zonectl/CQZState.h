@@ -23,12 +23,10 @@ public:
         int begin = 0;
         int end = 0;
 
-        // No period shows: none set, or one the bar cannot draw (erased, or
-        // past 24:00), which the operator could otherwise never replace.
-        bool IsEmpty() const
-        {
-            return (begin == 0 && end == 0) || !CQZGeometry::Holds(begin) || !CQZGeometry::Holds(end);
-        }
+        // A new period may take its place: none set, or one that never
+        // begins (its begin erased or past 24:00). A period that begins is
+        // live even where the bar cannot draw its end.
+        bool IsFree() const { return (begin == 0 && end == 0) || !CQZGeometry::Holds(begin); }
     };
 
     using PersistReader = std::function<bool(const QString& name, QVariant* value)>;

@@ -37,6 +37,7 @@
 #include "tests/config/ControlChanges.h"
 #include "tests/config/FloorNameDialogWork.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/OperatorKeys.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/StandInViews.h"
 #include "tests/support/WarningLog.h"
@@ -842,6 +843,12 @@ protected:
     void SetUp() override
     {
         Editor::SetUp();
+        WriteUnshowableValues();
+    }
+
+    // The image, its file and the panels hold the table's values again.
+    void WriteUnshowableValues()
+    {
         for (const UnshowableValue& v : kUnshowableValues) {
             for (std::size_t i = 0; i < v.bytes.size(); ++i)
                 doc->m_globalMemory.SetByte(v.at + static_cast<int>(i), v.bytes[i]);
@@ -887,6 +894,7 @@ protected:
             editor->Tabs()->setCurrentIndex(index);
         EXPECT_FALSE(editor->HoldsUnappliedChanges()) << "opened and moved about in";
         c.change(editor);
+        EXPECT_EQ(editor->HoldsUnappliedChanges(), !c.changed.empty()) << "what the operator entered is an edit";
         ASSERT_TRUE(editor->OnApply());
         ExpectSameBytes(Image(), expected, "image after Apply");
         ExpectSameBytes(GlobalSettingsFile(), expected, "file after Apply");
@@ -921,7 +929,9 @@ protected:
                 for (std::size_t i = 0; i < v.bytes.size(); ++i) {
                     const int at = v.at + static_cast<int>(i) - unit * length;
                     if (at >= 0 && at < length) {
-                        EXPECT_EQ(static_cast<std::uint8_t>(write[kHeader + at]), v.bytes[i]) << v.value;
+                        EXPECT_EQ(static_cast<std::uint8_t>(write[kHeader + at]),
+                                  static_cast<std::uint8_t>(expected[v.at + static_cast<int>(i)]))
+                            << v.value;
                     }
                 }
             }
@@ -940,6 +950,82 @@ TEST_F(EditorOnUnshowableValues, ApplyKeepsEveryByteTheOperatorDidNotChange)
     Run({"nothing changed", [](CNetworkSettingDlg*) {}, {}});
     Run({"a card facility code typed", [](CNetworkSettingDlg* editor) { TypeCardCode(editor, QStringLiteral("4660")); },
          {{VLLayout::kCardFacilityCodes.At(0), 0x12}, {VLLayout::kCardFacilityCodes.At(0) + 1, 0x34}}});
+}
+
+// What the operator enters is compared with the stored bytes, not with what
+// the control showed: a time typed as its field shows a stored time of 100
+// hours, a holiday list worked back to what it showed over an empty and a
+// half-filled slot, a zone spin standing blank on 200 brought to 31.
+TEST_F(EditorOnUnshowableValues, AnEntryThatDiffersFromTheStoredBytesIsStored)
+{
+    const int downlightOn = VLLayout::kDownlightTimes.At(0) + VLLayout::kDownlightOn;
+    const ApplyCase cases[] = {
+        {"the downlight on time typed as it shows",
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
+             EXPECT_EQ(on->text(), "10:00");
+             on->selectAll();
+             TypeKeys(on, QStringLiteral("10:00"));
+             EXPECT_EQ(on->text(), "10:00");
+         },
+         {{downlightOn, 0x02}, {downlightOn + 1, 0x58}}},
+        {"the holiday shown deleted and added again",
+         [this](CNetworkSettingDlg* editor) {
+             auto* calendar = PageAt<CTabTimeCalendar>(editor, kCalendarPage);
+             ASSERT_EQ(calendar->List(false)->count(), 1);
+             calendar->List(false)->setCurrentRow(0);
+             MessageBoxScript asked({IDYES});
+             calendar->DeleteButton(false)->click();
+             EXPECT_EQ(asked.Texts(), QStringList{"Are you sure you want to remove this holiday?"});
+             calendar->MonthList()->setCurrentIndex(2);
+             calendar->DayList()->setCurrentIndex(16);
+             calendar->AddButton(false)->click();
+             EXPECT_EQ(calendar->List(false)->item(0)->text(), "March, 17");
+         },
+         {{VLLayout::kHolidays.At(0), 3},
+          {VLLayout::kHolidays.At(0) + 1, 17},
+          {VLLayout::kHolidays.At(1), 0},
+          {VLLayout::kHolidays.At(1) + 1, 0},
+          {VLLayout::kHolidays.At(2) + 1, 0}}},
+        {"a door group's zone beyond its spin moved down and back up to 31",
+         [this](CNetworkSettingDlg* editor) {
+             auto* groups = PageAt<CTabValGroups>(editor, kDoorGroupsPage);
+             groups->GroupSpin()->setValue(3);
+             EXPECT_EQ(groups->ZoneSpin(0)->text(), "") << "no zone number the group does not have";
+             groups->ZoneSpin(0)->stepDown();
+             groups->ZoneSpin(0)->stepUp();
+             EXPECT_EQ(groups->ZoneSpin(0)->text(), "31");
+             EXPECT_TRUE(groups->DayBox(0, 0)->isEnabled()) << "zone 31's days show";
+         },
+         {{VLLayout::kDoorValGroups.At(3) + 1, 31}}},
+    };
+    for (const ApplyCase& c : cases) {
+        WriteUnshowableValues();
+        Run(c);
+    }
+}
+
+// A group name longer than its field shows cut short: typed back to what it
+// showed, it is the operator's name and is stored.
+TEST_F(EditorOnUnshowableValues, AGroupNameTypedAsItShowsIsStored)
+{
+    CNetworkSettingDlg* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* name = PageAt<CTabValGroups>(editor, kDoorGroupsPage)->NameEdit();
+    const QString shown = kLongName.left(CValGroupModel::kNameLength);
+    EXPECT_EQ(name->text(), shown);
+    PressKey(name, Qt::Key_End);
+    PressKey(name, Qt::Key_Backspace);
+    TypeKeys(name, QStringLiteral("N"));
+    EXPECT_EQ(name->text(), shown);
+    EXPECT_TRUE(editor->HoldsUnappliedChanges());
+    ASSERT_TRUE(editor->OnApply());
+    EXPECT_FALSE(editor->HoldsUnappliedChanges());
+    Leave();
+    QString stored;
+    doc->DoorValGroupName(1, stored, 1);
+    EXPECT_EQ(stored, shown);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 // Without the global right the pages only show: Apply stores nothing of

@@ -32,6 +32,7 @@
 #include "tests/app/StoredCommandReader.h"
 #include "tests/config/ControlChanges.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/OperatorKeys.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/StandInViews.h"
 
@@ -402,6 +403,14 @@ const UnshowableRelayBytes kUnshowableRelayBytes[] = {
     {"relay D's timing with three mode bits", VLLayout::kRelays.At(3), {0xE5}},
 };
 
+// One way an operator works the Relays page, and the bytes it changes.
+struct ApplyCase
+{
+    const char* way;
+    std::function<void(CTabNodeRelays*)> change;
+    std::vector<std::pair<int, std::uint8_t>> changed;
+};
+
 // The node's image file holds those bytes and the panel has them.
 class NodeSetupOnUnshowableRelays : public NodeSetupForm
 {
@@ -414,6 +423,12 @@ protected:
         ASSERT_NE(Open(1), nullptr);
         dynamic_cast<CSingleVLSettingForm*>(frame->RightView())->ApplyButton()->click();
         Leave();
+        WriteUnshowableBytes();
+    }
+
+    // The file and the panel hold the table's bytes again.
+    void WriteUnshowableBytes()
+    {
         ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
         QFile image(doc->BuildPath(CWFDoc::kVestrels, g_setVestrels.GetFileName()));
         ASSERT_TRUE(image.open(QIODevice::ReadWrite));
@@ -447,6 +462,7 @@ protected:
         EXPECT_EQ(relays->DayBox(0, 0)->isEnabled(), false) << "a zone beyond 31 shows no zone's days";
         EXPECT_EQ(relays->ZoneSpin(0)->text(), "") << "nor a zone number";
         change(relays);
+        EXPECT_EQ(form->HoldsUnappliedChanges(), !changed.empty()) << "what the operator entered is an edit";
         form->ApplyButton()->click();
         EXPECT_FALSE(form->HoldsUnappliedChanges());
         Leave();
@@ -493,6 +509,76 @@ TEST_F(NodeSetupOnUnshowableRelays, ApplyKeepsEveryByteTheOperatorDidNotChange)
             relays->ActivationField()->setText(QStringLiteral("300"));
         },
         {{VLLayout::kRelays.At(1) + 3, 0x01}, {VLLayout::kRelays.At(1) + 4, 0x2C}});
+}
+
+// What the operator enters is compared with the stored bytes, not with what
+// the control showed: a zone spin standing blank on 64 or 255 and brought to
+// 31, the mode shown for three mode bits chosen again, a control relay made a
+// shunt relay whose boxes show its stored associations.
+TEST_F(NodeSetupOnUnshowableRelays, AnEntryThatDiffersFromTheStoredBytesIsStored)
+{
+    const int relayA = VLLayout::kRelays.At(0);
+    const auto zoneEntered = [](CTabNodeRelays* relays, int slot) {
+        EXPECT_EQ(relays->ZoneSpin(slot)->text(), "31");
+        EXPECT_TRUE(relays->DayBox(slot, 0)->isEnabled()) << "zone 31's days show";
+    };
+    const ApplyCase cases[] = {
+        {"zone 1 moved down and back up to 31",
+         [&](CTabNodeRelays* relays) {
+             relays->ZoneSpin(0)->stepDown();
+             relays->ZoneSpin(0)->stepUp();
+             zoneEntered(relays, 0);
+         },
+         {{relayA + 7, 31}}},
+        {"zone 2 taken down and up with the arrow keys",
+         [&](CTabNodeRelays* relays) {
+             PressKey(relays->ZoneSpin(1), Qt::Key_Down);
+             PressKey(relays->ZoneSpin(1), Qt::Key_Up);
+             zoneEntered(relays, 1);
+         },
+         {{relayA + 8, 31}}},
+        {"31 typed in zone 3",
+         [&](CTabNodeRelays* relays) {
+             TypeKeys(relays->ZoneSpin(2), QStringLiteral("31"));
+             zoneEntered(relays, 2);
+         },
+         {{relayA + 9, 31}}},
+        {"31 put in zone 4 at one go",
+         [&](CTabNodeRelays* relays) {
+             QLineEdit* text = relays->ZoneSpin(3)->findChild<QLineEdit*>();
+             text->insert(QStringLiteral("31"));
+             zoneEntered(relays, 3);
+         },
+         {{relayA + 10, 31}}},
+        {"relay D's Pulse, shown for three mode bits, chosen again",
+         [](CTabNodeRelays* relays) {
+             relays->RelayList()->setCurrentIndex(3);
+             EXPECT_EQ(relays->TimingList()->currentText(), "Pulse");
+             PressKey(relays->TimingList(), Qt::Key_Down);
+             PressKey(relays->TimingList(), Qt::Key_Up);
+             EXPECT_EQ(relays->TimingList()->currentText(), "Pulse");
+         },
+         {{VLLayout::kRelays.At(3), 0x85}}},
+        {"relay C, a control relay, made a shunt relay",
+         [](CTabNodeRelays* relays) {
+             relays->RelayList()->setCurrentIndex(2);
+             PressKey(relays->OperationList(), Qt::Key_Down);
+             EXPECT_EQ(relays->OperationList()->currentText(), "Shunt");
+             EXPECT_TRUE(relays->AssociationBox(0)->isChecked()) << "the stored associations show";
+         },
+         {{VLLayout::kRelays.At(2) + 1, 0x01}}},
+        {"relay B's operation beyond the list chosen as Control",
+         [](CTabNodeRelays* relays) {
+             relays->RelayList()->setCurrentIndex(1);
+             EXPECT_EQ(relays->OperationList()->currentIndex(), -1);
+             relays->OperationList()->setCurrentIndex(0);
+         },
+         {{VLLayout::kRelays.At(1) + 1, 0xC0}}},
+    };
+    for (const ApplyCase& c : cases) {
+        WriteUnshowableBytes();
+        Run(c.way, c.change, c.changed);
+    }
 }
 
 TEST_F(NodeSetupOnUnshowableRelays, ApplyWithoutTheConfigureRightKeepsEveryByte)

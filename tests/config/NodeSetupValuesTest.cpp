@@ -157,23 +157,57 @@ TEST_F(NodeSetup, RelayRecordsKeepTheBitsTheyDoNotOwn)
     CVLControllerMemory& image = m_doc.m_controllerMemory;
     const int relayB = VLLayout::kRelays.At(1);
     image.SetByte(relayB, 0xBF);
+    image.SetByte(relayB + 1, 0x02);
+    image.SetByte(relayB + 2, 0x0F);
     const RelaySettings loaded = RelaySettings::Load(image, 1);
     RelaySettings settings = loaded;
-    settings.timingMode = 2;
+    settings.SetTimingMode(2);
     settings.operation = 0;
-    settings.associations = 0x0D;
+    settings.SetAssociations(0x0D, 1, loaded);
     settings.activationTime = 300;
     settings.StoreChanges(image, 1, loaded);
     EXPECT_EQ(image.Byte(736), 0x5F) << "Toggle: bit 6 set, bits 7 and 5 clear, bits 0-4 kept";
-    EXPECT_EQ(image.Byte(relayB + 2), 0) << "a control relay has no associations";
+    EXPECT_EQ(image.Byte(relayB + 2), 0) << "an alarm relay made a control relay has no associations";
     EXPECT_EQ(image.Byte(relayB + 3), 0x01);
     EXPECT_EQ(image.Byte(relayB + 4), 0x2C);
-
-    RelaySettings alarm = settings;
-    alarm.operation = 2;
-    alarm.StoreChanges(image, 1, settings);
-    EXPECT_EQ(image.Byte(relayB + 2), 0x0D) << "an alarm relay keeps them";
     EXPECT_EQ((RelaySettings::OtherRelays(1)), (std::array<int, 3>{0, 2, 3}));
+}
+
+// The association byte an entry writes over the one stored for relay B,
+// whose boxes stand for relays A, C and D (bits 0, 2 and 3).
+TEST(RelayAssociations, BoxesReplaceOnlyTheBitsTheyStandFor)
+{
+    constexpr std::uint8_t kControl = 0;
+    constexpr std::uint8_t kShunt = 1;
+    constexpr std::uint8_t kAlarm = 2;
+    const struct
+    {
+        const char* entry;
+        std::uint8_t storedOperation;
+        std::uint8_t storedAssociations;
+        std::uint8_t operation;
+        std::uint8_t boxes;
+        std::uint8_t written;
+    } cases[] = {
+        {"a shunt relay's boxes as stored", kShunt, 0x05, kShunt, 0x05, 0x05},
+        {"its own bit and relays 4-7 kept", kShunt, 0xF6, kShunt, 0x04, 0xF6},
+        {"relay D ticked", kShunt, 0xF6, kShunt, 0x0C, 0xFE},
+        {"relay C unticked", kAlarm, 0x06, kAlarm, 0x00, 0x02},
+        {"a control relay keeps what it had", kControl, 0xFF, kControl, 0x00, 0xFF},
+        {"a control relay made an alarm relay", kControl, 0xFF, kAlarm, 0x0D, 0xFF},
+        {"an alarm relay made a control relay", kAlarm, 0x0D, kControl, 0x00, 0x00},
+        {"an operation beyond the list made a shunt relay", 0x0F, 0x03, kShunt, 0x08, 0x0A},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        RelaySettings stored;
+        stored.operation = c.storedOperation;
+        stored.associations = c.storedAssociations;
+        RelaySettings entry = stored;
+        entry.operation = c.operation;
+        entry.SetAssociations(c.boxes, 1, stored);
+        EXPECT_EQ(entry.associations, c.written);
+    }
 }
 
 TEST(NodeVersionText, FirmwareLineShowsTheMinorInHex)

@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "tests/config/ConfigFixture.h"
 
+#include <functional>
+
 using namespace VLLayout;
 
 namespace {
@@ -174,6 +176,57 @@ TEST_F(Calendar, ExpiringHolidaysLoadAndStoreTheirYear)
     EXPECT_EQ(Byte(at + 2), 27);
     EXPECT_EQ(Byte(kExpiringHolidays.At(1)), 12) << "the one added follows it";
     EXPECT_EQ(Byte(kExpiringHolidays.At(3)), 0) << "a changed list is compacted into the first slots";
+}
+
+// A list the operator worked is compared with the stored slots, not with
+// what it showed: stored are March 17 in slot 1 after an empty slot 0, and a
+// slot 2 without a month that the list cannot show.
+TEST_F(Calendar, AWorkedHolidayListIsStoredWhenItDiffersFromTheSlots)
+{
+    SetNow(QDateTime(QDate(2026, 1, 1), QTime(12, 0), kZone));
+    const std::uint32_t march17 = HolidayDates::NonExpiringData(17, 3);
+    const struct
+    {
+        const char* work;
+        std::function<void(CHolidayList&)> doIt;
+        bool stored;
+    } cases[] = {
+        {"left alone", [](CHolidayList&) {}, false},
+        {"deleted and added again",
+         [&](CHolidayList& list) {
+             ASSERT_TRUE(list.Remove(0));
+             ASSERT_TRUE(list.Add(march17));
+         },
+         true},
+        {"one added and deleted again",
+         [](CHolidayList& list) {
+             ASSERT_TRUE(list.Add(HolidayDates::NonExpiringData(7, 7)));
+             ASSERT_TRUE(list.Remove(1));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        for (int slot = 0; slot < 3; ++slot) {
+            std::uint8_t day = slot == 1 ? 17 : slot == 2 ? 9 : 0;
+            std::uint8_t month = slot == 1 ? 3 : 0;
+            m_doc.NonExpiringHoliday(day, month, slot, 0);
+        }
+        CTimeCalendarModel& model = LoadedModel();
+        ASSERT_EQ(model.m_nonExpiring.Count(), 1);
+        c.doIt(model.m_nonExpiring);
+        EXPECT_EQ(model.Differs(), c.stored);
+        model.Store();
+        EXPECT_EQ(Byte(kHolidays.At(0) + Holiday::kMonth), c.stored ? 3 : 0);
+        EXPECT_EQ(Byte(kHolidays.At(1) + Holiday::kMonth), c.stored ? 0 : 3);
+        EXPECT_EQ(Byte(kHolidays.At(2) + Holiday::kDay), c.stored ? 0 : 9);
+        EXPECT_FALSE(model.Differs()) << "after the store";
+    }
+    // Slots already as the list writes them: a list worked back to them is no change.
+    CTimeCalendarModel& model = LoadedModel();
+    ASSERT_TRUE(model.m_nonExpiring.Add(march17));
+    ASSERT_TRUE(model.m_nonExpiring.Remove(1));
+    EXPECT_FALSE(model.Differs());
 }
 
 TEST_F(Calendar, DownlightTimesAreStoredOnlyAsClockTimes)

@@ -247,9 +247,10 @@ TEST_F(ScheduleBarOnPage, RightClickWithFourPeriodsOpensNoDialog)
     EXPECT_EQ(watch.opened, 0);
 }
 
-// A period the bar cannot draw takes no click: a new one goes in its place,
-// and the others keep what they were given.
-TEST_F(ScheduleBarOnPage, RightClickReplacesAPeriodTheBarCannotDraw)
+// Only a period that never begins is free for a new one; a period that
+// begins stays, even where the bar cannot draw its end. Periods 1 and 2 hold
+// the stored value, 3 and 4 are empty.
+TEST_F(ScheduleBarOnPage, RightClickReplacesOnlyAPeriodThatNeverBegins)
 {
     constexpr int kErased = 255 * 60 + 255;
     const struct
@@ -257,12 +258,22 @@ TEST_F(ScheduleBarOnPage, RightClickReplacesAPeriodTheBarCannotDraw)
         const char* stored;
         int begin;
         int end;
-    } cases[] = {{"erased", kErased, kErased}, {"begins past 24:00", 25 * 60, 360}, {"ends erased", 60, kErased}};
+        int newPeriod;
+    } cases[] = {
+        {"erased", kErased, kErased, 0},
+        {"begins past 24:00", 25 * 60, 360, 0},
+        {"begin erased, ends at midnight", kErased, 0, 0},
+        {"08:00 to 24:30", 8 * 60, 24 * 60 + 30, 2},
+        {"08:00, end erased", 8 * 60, kErased, 2},
+        {"00:00, end erased", 0, kErased, 2},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         for (int p = 0; p < QZ::kPeriodCount; ++p)
-            SetPeriod(p, c.begin, c.end);
-        DialogWatch watch([](QDialog* dialog) {
+            SetPeriod(p, p < 2 ? c.begin : 0, p < 2 ? c.end : 0);
+        QString label;
+        DialogWatch watch([&label](QDialog* dialog) {
+            label = dialog->findChildren<QLabel*>().value(0)->text();
             const auto edits = dialog->findChildren<QLineEdit*>();
             edits[0]->setText(QStringLiteral("08:00"));
             edits[1]->setText(QStringLiteral("17:00"));
@@ -270,10 +281,14 @@ TEST_F(ScheduleBarOnPage, RightClickReplacesAPeriodTheBarCannotDraw)
         });
         Press({600, kY}, Qt::RightButton);
         EXPECT_EQ(watch.opened, 1);
-        EXPECT_EQ(Long(QZ::DISPID_lTimeZone1Begin), 480);
-        EXPECT_EQ(Long(QZ::DISPID_lTimeZone1End), 1020);
-        EXPECT_EQ(Long(QZ::DISPID_lTimeZone2Begin), c.begin);
-        EXPECT_EQ(Long(QZ::DISPID_lTimeZone2End), c.end);
+        EXPECT_EQ(label, QStringLiteral("Enter range for Time period %1:").arg(c.newPeriod + 1));
+        for (int p = 0; p < QZ::kPeriodCount; ++p) {
+            SCOPED_TRACE(p + 1);
+            const bool stored = p < 2 && p != c.newPeriod;
+            const bool added = p == c.newPeriod;
+            EXPECT_EQ(Long(QZ::BeginDispid(p)), added ? 480 : stored ? c.begin : 0);
+            EXPECT_EQ(Long(QZ::EndDispid(p)), added ? 1020 : stored ? c.end : 0);
+        }
     }
 }
 
