@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,24 +42,40 @@ bool CSingleInstance::TryAcquire()
 
 CSingleInstance::CloseResult CSingleInstance::AskRunningCopyToClose(int timeoutMs)
 {
+    QElapsedTimer waited;
+    waited.start();
+    const auto left = [&waited, timeoutMs] { return static_cast<int>(std::max<qint64>(0, timeoutMs - waited.elapsed())); };
     QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(kSocketWaitMs))
-        return CloseResult::NotAnswering;
+    // A copy that took the lock a moment ago listens a moment later.
+    for (;;) {
+        socket.connectToServer(m_serverName);
+        if (socket.waitForConnected(kSocketWaitMs))
+            break;
+        if (m_lock.tryLock(0))
+            return CloseResult::Closed;
+        if (waited.elapsed() >= std::min(timeoutMs, kSocketWaitMs))
+            return CloseResult::NotAnswering;
+        socket.abort();
+        QThread::msleep(kLockRetryMs);
+    }
     socket.write(kCloseRequest);
     socket.waitForBytesWritten(kSocketWaitMs);
-    QByteArray reply;
-    if (socket.waitForReadyRead(kSocketWaitMs))
-        reply = socket.readLine();
+    // The copy answers once its event loop runs, which a copy still starting
+    // may not let it do for a while.
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && left() > 0)
+        socket.waitForReadyRead(left());
+    const QByteArray reply = socket.canReadLine() ? socket.readLine() : QByteArray();
     if (reply == kBusyReply)
         return CloseResult::Programming;
     if (reply == kStartingReply)
         return CloseResult::Starting;
+    // A copy that hung up unanswered was ending: its lock is let go a moment later.
+    if (reply.isEmpty() && socket.state() != QLocalSocket::ConnectedState && m_lock.tryLock(kSocketWaitMs))
+        return CloseResult::Closed;
     // Waiting for a copy that never agreed to close would only delay the end.
     if (reply != kClosingReply)
         return CloseResult::NotAnswering;
-    QElapsedTimer waited;
-    waited.start();
+    waited.restart();
     while (!m_lock.tryLock(kLockRetryMs)) {
         if (waited.elapsed() >= timeoutMs)
             return CloseResult::NotAnswering;

@@ -23,8 +23,9 @@ public:
 
     // True when this process now holds the lock.
     bool TryAcquire();
-    // Asks the copy holding the lock to close and, when it agreed, waits at
-    // most timeoutMs for it to let go. Closed: this process holds the lock afterwards.
+    // Asks the copy holding the lock to close, waiting at most timeoutMs for
+    // its answer and, when it agreed, as long again for it to let go.
+    // Closed: this process holds the lock afterwards.
     CloseResult AskRunningCopyToClose(int timeoutMs);
 
     // Answers close requests of later runs: busy while isProgramming says so,

@@ -7,6 +7,9 @@
 #include "common/ProgramObjects.h"
 #include "platform/WindowMessages.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 void Post(int& step, unsigned message, quintptr wParam = 0)
@@ -56,9 +59,28 @@ bool CTaskStepDriver::Due()
     return true;
 }
 
+void CTaskStepDriver::RequestClose(std::function<void()> beforeEarlyClose)
+{
+    m_closeRequested = true;
+    m_beforeEarlyClose = std::move(beforeEarlyClose);
+}
+
+bool CTaskStepDriver::CloseOnRequest(QObject* mainWindow, std::initializer_list<int> steps)
+{
+    if (!m_closeRequested)
+        return false;
+    if (std::find(steps.begin(), steps.end(), kStepPosted) != steps.end())
+        return true;
+    const bool undone = std::any_of(steps.begin(), steps.end(), [](int step) { return step != kStepDone; });
+    if (undone && m_beforeEarlyClose)
+        std::exchange(m_beforeEarlyClose, nullptr)();
+    PostAppMessage(mainWindow, Msg::WM_CLOSE);
+    return true;
+}
+
 void CTaskStepDriver::DriveUpdateOrSetTime(QObject* mainWindow, int& lastStep, unsigned lastMessage)
 {
-    if (!Due())
+    if (!Due() || CloseOnRequest(mainWindow, {TaskStepProgram, TaskStepSend, lastStep}))
         return;
     if (TaskStepProgram == kStepNotStarted)
         Post(TaskStepProgram, Msg::TaskStepProgram);
@@ -94,7 +116,7 @@ void CTaskStepDriver::EndUpdateOrSetTime(QObject* mainWindow)
 
 void CTaskStepDriver::DriveBackup(QObject* mainWindow)
 {
-    if (!Due())
+    if (!Due() || CloseOnRequest(mainWindow, {TaskStepBackup}))
         return;
     if (TaskStepBackup == kStepNotStarted)
         Post(TaskStepBackup, Msg::TaskStepBackup, kBackupFromTask);

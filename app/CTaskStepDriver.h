@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+
 class QObject;
 
 // Hands the steps of a scheduled task, one at a time, to the communication
@@ -19,6 +22,10 @@ public:
         m_idleCounter = 0;
         m_fullSendPassTaken = false;
     }
+    // Another start asked the task to close: no further step starts, a step
+    // under way is let finish, and then the main window closes. Should steps
+    // be left undone, beforeEarlyClose runs once first.
+    void RequestClose(std::function<void()> beforeEarlyClose);
     int IdleCounter() const { return m_idleCounter; }
 
 private:
@@ -30,7 +37,11 @@ private:
     void EndUpdateOrSetTime(QObject* mainWindow);
     void DriveBackup(QObject* mainWindow);
     void DriveDeferredProgramming();
+    // True when a close was asked for: the task's steps are left alone.
+    bool CloseOnRequest(QObject* mainWindow, std::initializer_list<int> steps);
 
     int m_idleCounter = 0;
     bool m_fullSendPassTaken = false;
+    bool m_closeRequested = false;
+    std::function<void()> m_beforeEarlyClose;
 };

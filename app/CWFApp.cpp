@@ -269,6 +269,8 @@ const char* const kRunningCopyStartingText =
     "Another copy of Wardenfold is still starting (its start-up dialog or login is open): the task did not run.";
 const char* const kRunningCopyNotClosingText =
     "Another copy of Wardenfold is running and did not close: the task did not run.";
+const char* const kClosedByAnotherStartText =
+    "This run was closed by another start of Wardenfold before its task was done.";
 
 // The networks whose rows are active, with their hours offsets.
 std::vector<NetworkOffset> ActiveNetworkOffsets()
@@ -298,8 +300,18 @@ int CWFApp::Run(const QStringList& arguments)
         ExitInstance();
         return kExitRefused;
     }
+    // A window closed before the event loop runs would leave the loop
+    // waiting for good: a copy asked to close while it started ends here.
+    if (m_closeRequested) {
+        if (CurrentTaskMode() != TaskMode::None)
+            NoteClosedByAnotherStart();
+        SendAppMessage(m_mainFrame.get(), Msg::WM_CLOSE);
+        return ExitInstance();
+    }
     StartIdleDriver();
+    m_inEventLoop = true;
     QApplication::exec();
+    m_inEventLoop = false;
     return ExitInstance();
 }
 
@@ -421,13 +433,29 @@ bool CWFApp::ClaimSingleInstance()
             break;
         }
     }
-    m_singleInstance->Listen(IsProgrammingNetwork, [] {
-        QObject* mainWindow = GetMainWindow();
-        if (mainWindow)
-            PostAppMessage(mainWindow, Msg::WM_CLOSE);
-        return mainWindow != nullptr;
-    });
+    m_singleInstance->Listen(IsProgrammingNetwork, [this] { return AgreeToClose(); });
     return true;
+}
+
+bool CWFApp::AgreeToClose()
+{
+    const bool scheduled = CurrentTaskMode() != TaskMode::None;
+    QObject* mainWindow = GetMainWindow();
+    if (!scheduled && !mainWindow)
+        return false;
+    if (!m_inEventLoop)
+        m_closeRequested = true;
+    else if (scheduled)
+        // Between steps, so that no step is cut half done.
+        m_taskDriver.RequestClose([this] { NoteClosedByAnotherStart(); });
+    else
+        PostAppMessage(mainWindow, Msg::WM_CLOSE);
+    return true;
+}
+
+void CWFApp::NoteClosedByAnotherStart()
+{
+    WriteTaskLogLine(QString::fromLatin1(kClosedByAnotherStartText));
 }
 
 bool CWFApp::OpenStartupInstallation(const CommandLineRequest& request)

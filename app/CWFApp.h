@@ -107,6 +107,11 @@ public:
 
 private:
     bool ClaimSingleInstance();
+    // Another start asks this copy to close: false while it has nothing to
+    // close yet (an interactive copy before its main window).
+    bool AgreeToClose();
+    // Says in the task log that the run was closed before its task was done.
+    void NoteClosedByAnotherStart();
     bool OpenStartupInstallation(const CommandLineRequest& request);
     bool OpenMostRecentInstallation();
     // Opens an installation file at start-up, with the checks of the most
@@ -151,6 +156,9 @@ private:
     QTimer m_idleKick;
     bool m_initialised = false;
     bool m_startedUp = false;
+    bool m_inEventLoop = false;
+    // Asked to close before the event loop ran: start-up ends by closing.
+    bool m_closeRequested = false;
 };
 
 // The one application object, or null when none exists.

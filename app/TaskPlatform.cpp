@@ -4,19 +4,25 @@
 
 #include <QGuiApplication>
 
-bool NeedsScreenlessPlatform(const QStringList& parameters, const QProcessEnvironment& environment)
+QByteArray TaskPlatforms(const QStringList& parameters, const QProcessEnvironment& environment)
 {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!environment.value(QLatin1String(name)).isEmpty())
-            return false;
-    }
+    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        return {};
     // A bad parameter from cron must still reach its usage text and exit 1.
     const CommandLineRequest request = ParseCommandLine(parameters);
-    return request.mode != TaskMode::None || request.showUsage;
+    if (request.mode == TaskMode::None && !request.showUsage)
+        return {};
+    // In the order Qt itself would try them.
+    QByteArray platforms;
+    if (!environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        platforms += "wayland;";
+    if (!environment.value(QStringLiteral("DISPLAY")).isEmpty())
+        platforms += "xcb;";
+    return platforms + kScreenlessPlatform;
 }
 
 namespace {
-bool tookScreenless = false;
+bool choseTaskPlatform = false;
 }
 
 void ChooseTaskPlatform(int argc, char** argv)
@@ -24,14 +30,15 @@ void ChooseTaskPlatform(int argc, char** argv)
     QStringList parameters;
     for (int i = 1; i < argc; ++i)
         parameters.append(QString::fromLocal8Bit(argv[i]));
-    tookScreenless = NeedsScreenlessPlatform(parameters, QProcessEnvironment::systemEnvironment());
-    if (tookScreenless)
-        qputenv("QT_QPA_PLATFORM", kScreenlessPlatform);
+    const QByteArray platforms = TaskPlatforms(parameters, QProcessEnvironment::systemEnvironment());
+    choseTaskPlatform = !platforms.isEmpty();
+    if (choseTaskPlatform)
+        qputenv("QT_QPA_PLATFORM", platforms);
 }
 
 bool StartedWithoutDisplay()
 {
-    return tookScreenless;
+    return choseTaskPlatform && IsScreenlessPlatform();
 }
 
 bool IsScreenlessPlatform()

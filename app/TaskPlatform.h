@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -7,17 +8,19 @@
 // and its window is shown to nobody.
 inline constexpr char kScreenlessPlatform[] = "offscreen";
 
-// Whether a run with these parameters (after the program's name) must take the
-// screenless platform: a scheduled run, or a bad parameter, started with no
-// display and no platform named, as cron starts it. Any other start is left to
-// Qt's own choice.
-bool NeedsScreenlessPlatform(const QStringList& parameters, const QProcessEnvironment& environment);
+// The platforms, in Qt's list form, that a run with these parameters (after
+// the program's name) must name for Qt, or empty to leave Qt its own choice.
+// A scheduled run, or a bad parameter, started with no platform named, as
+// cron starts it: with no display, the screenless platform; with a display
+// named, that display's platform first and the screenless one when nothing
+// answers there, as on a night nobody is logged in.
+QByteArray TaskPlatforms(const QStringList& parameters, const QProcessEnvironment& environment);
 
-// Names the screenless platform for Qt when the run needs it; called before
-// the application object is made, which is when Qt picks its platform.
+// Names the run's platforms for Qt; called before the application object is
+// made, which is when Qt picks its platform.
 void ChooseTaskPlatform(int argc, char** argv);
 
-// Whether this run took the screenless platform for want of a display, so
+// Whether this run named its platforms and landed on the screenless one, so
 // that nobody can answer a box.
 bool StartedWithoutDisplay();
 

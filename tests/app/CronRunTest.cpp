@@ -8,6 +8,7 @@
 #include "tests/support/BoundedRun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -34,15 +35,20 @@ protected:
     QString Path(const QString& relative) const { return QDir(m_root.path()).filePath(relative); }
     QString SettingsFile() const { return Path("home/.config/Quorin/Wardix.ini"); }
 
-    // Given a platform, Qt is told to take it.
-    int Run(const QString& parameter, const char* platform = nullptr) const
+    // PATH and HOME, and whatever the crontab sets besides (name=value).
+    QProcessEnvironment CronEnvironment(const QStringList& crontab = {}) const
     {
         QProcessEnvironment environment;
         environment.insert("PATH", qEnvironmentVariable("PATH"));
         environment.insert("HOME", Path("home"));
-        if (platform)
-            environment.insert("QT_QPA_PLATFORM", platform);
-        return RunBounded(WARDIX_PROGRAM, {parameter}, environment, kRunBoundMs);
+        for (const QString& variable : crontab)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        return environment;
+    }
+
+    int Run(const QString& parameter, const QStringList& crontab = {}) const
+    {
+        return RunBounded(WARDIX_PROGRAM, {parameter}, CronEnvironment(crontab), kRunBoundMs);
     }
 
     QString LastRunLog() const
@@ -83,6 +89,17 @@ protected:
     PanelLine line{EventCollection::kNetA, {1, 2, 3}};
 };
 
+// A display nobody answers on: no X server has its socket there.
+QString UnansweredDisplay()
+{
+    int display = 99;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+        ++display;
+    return QStringLiteral("DISPLAY=:%1").arg(display);
+}
+
+const char* const kNoCompositor = "WAYLAND_DISPLAY=wardix-no-compositor";
+
 } // namespace
 
 // Each scheduled run starts with no display, ends with a status that says
@@ -100,21 +117,27 @@ TEST_F(StartedByCron, RunsWithoutADisplayAndLeavesTheWindowPlacement)
     const struct
     {
         const char* parameter;
-        const char* platform;
+        QStringList crontab;
         const char* start;
         const char* result;
     } cases[] = {
-        {"\\B", nullptr, "Start-auto backup for ", "\r\nAuto-backup passed."},
-        {"\\A", nullptr, "Start auto-update for ", "\r\nNet A passed."},
-        {"\\TM", nullptr, "Start-auto time set for ", "\r\nNet A time set."},
-        {"Acme Manufacturing(DEMO)\\Acme Manufacturing(DEMO).wfi", nullptr, "Start auto-update for ",
+        {"\\B", {}, "Start-auto backup for ", "\r\nAuto-backup passed."},
+        {"\\A", {}, "Start auto-update for ", "\r\nNet A passed."},
+        {"\\TM", {}, "Start-auto time set for ", "\r\nNet A time set."},
+        {"Acme Manufacturing(DEMO)\\Acme Manufacturing(DEMO).wfi", {}, "Start auto-update for ",
          "\r\nNet A passed."},
         // Named by whoever set up the task, the platform shows the window to nobody all the same.
-        {"\\AM", "offscreen", "Start auto-update for ", "\r\nNet A passed."},
+        {"\\AM", {"QT_QPA_PLATFORM=offscreen"}, "Start auto-update for ", "\r\nNet A passed."},
+        // A crontab that names the display of whoever may be logged in, on a
+        // night nobody is: the run goes on with no screen.
+        {"\\B", {UnansweredDisplay()}, "Start-auto backup for ", "\r\nAuto-backup passed."},
+        {"\\A", {UnansweredDisplay()}, "Start auto-update for ", "\r\nNet A passed."},
+        {"\\B", {kNoCompositor}, "Start-auto backup for ", "\r\nAuto-backup passed."},
+        {"\\A", {kNoCompositor, UnansweredDisplay()}, "Start auto-update for ", "\r\nNet A passed."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.parameter);
-        EXPECT_EQ(Run(QString::fromLatin1(c.parameter), c.platform), kExitPassed) << LastRunLog().toStdString();
+        SCOPED_TRACE((QString::fromLatin1(c.parameter) + ' ' + c.crontab.join(' ')).toStdString());
+        EXPECT_EQ(Run(QString::fromLatin1(c.parameter), c.crontab), kExitPassed) << LastRunLog().toStdString();
         const QString log = LastRunLog();
         EXPECT_TRUE(log.contains(c.start)) << log.toStdString();
         EXPECT_TRUE(log.contains(c.result)) << log.toStdString();
@@ -123,18 +146,19 @@ TEST_F(StartedByCron, RunsWithoutADisplayAndLeavesTheWindowPlacement)
     }
 }
 
-// A mistyped task reaches no screen either: it is refused with its status,
-// the usage going to the run's output for cron to mail.
+// A mistyped task reaches no screen either, whatever display the crontab
+// names: it is refused with its status, the usage going to the run's output
+// for cron to mail.
 TEST_F(StartedByCron, BadParameterIsRefusedWithItsUsage)
 {
-    QProcess process;
-    QProcessEnvironment environment;
-    environment.insert("PATH", qEnvironmentVariable("PATH"));
-    environment.insert("HOME", Path("home"));
-    process.setProcessEnvironment(environment);
-    process.start(WARDIX_PROGRAM, {"\\AX"});
-    ASSERT_TRUE(process.waitForFinished(kRunBoundMs));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), kExitRefused);
-    EXPECT_TRUE(process.readAllStandardError().contains("INVALID COMMAND LINE ARGUMENT IN TASK SHCHEDULER"));
+    for (const QStringList& crontab : {QStringList(), QStringList{UnansweredDisplay()}, QStringList{kNoCompositor}}) {
+        SCOPED_TRACE(crontab.join(' ').toStdString());
+        QProcess process;
+        process.setProcessEnvironment(CronEnvironment(crontab));
+        process.start(WARDIX_PROGRAM, {"\\AX"});
+        ASSERT_TRUE(process.waitForFinished(kRunBoundMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), kExitRefused);
+        EXPECT_TRUE(process.readAllStandardError().contains("INVALID COMMAND LINE ARGUMENT IN TASK SHCHEDULER"));
+    }
 }

@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -1468,6 +1469,76 @@ TEST_F(ScheduledRun, FullSendThatCannotReachThePanelFailsTheRunAndTheNextSendsIt
     ExpectACleanRunPasses();
     line.WithNode(2, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
     ExpectThePanelsHoldWhatTheDatabasesGive();
+}
+
+// Two crontab lines at the same minute start their runs a few hundredths of
+// a second apart, and the later asks the earlier to close. Both end by
+// themselves, at least one of them does its task, each says how it went in
+// the task log, and the next run starts.
+TEST_F(ScheduledRun, TwoRunsStartedTogetherBothEndWithTheirLinesAndTheNextStarts)
+{
+    struct Task
+    {
+        const char* parameter;
+        const char* start;
+        const char* end;
+        const char* passed;
+    };
+    const Task backup{"\\B", "Start-auto backup for ", "End auto-backup for ", "\r\nAuto-backup passed."};
+    const Task update{"\\A", "Start auto-update for ", "End auto-update for ", "\r\nNet A passed."};
+    // What a run that did not do its task says, by its exit status.
+    const std::map<int, QString> reasons = {
+        {kExitRefused, "Tasks started by Task Scheduler is not allowed when an instance of Wardenfold is already "
+                       "running and network is being programmed."},
+        {kExitTaskFailed, "This run was closed by another start of Wardenfold before its task was done."},
+    };
+    const struct
+    {
+        Task first;
+        Task second;
+    } orders[] = {{backup, update}, {update, backup}};
+    for (const auto& order : orders) {
+        for (const int gapMs : {0, 20, 50, 100, 200, 300}) {
+            SCOPED_TRACE(::testing::Message() << order.first.parameter << " then " << order.second.parameter << " "
+                                              << gapMs << " ms later");
+            const qsizetype logFrom = Log().size();
+            QProcess first;
+            QProcess second;
+            first.setProcessEnvironment(ProgramEnvironment({}));
+            second.setProcessEnvironment(ProgramEnvironment({}));
+            first.start(WARDIX_PROGRAM, {order.first.parameter});
+            ASSERT_TRUE(first.waitForStarted());
+            QThread::msleep(gapMs);
+            second.start(WARDIX_PROGRAM, {order.second.parameter});
+            ASSERT_TRUE(second.waitForStarted());
+            std::map<const Task*, int> status;
+            for (auto [task, process] : {std::pair{&order.first, &first}, std::pair{&order.second, &second}}) {
+                const bool ended = process->waitForFinished(kRunBoundMs);
+                if (!ended) {
+                    process->kill();
+                    process->waitForFinished();
+                }
+                EXPECT_TRUE(ended) << task->parameter << " did not end by itself";
+                EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << task->parameter;
+                status[task] = ended ? process->exitCode() : -1;
+            }
+            const QString log = Log().mid(logFrom);
+            EXPECT_TRUE(status[&order.first] == kExitPassed || status[&order.second] == kExitPassed)
+                << log.toStdString();
+            for (const Task* task : {&order.first, &order.second}) {
+                EXPECT_EQ(log.count(task->start), 1) << log.toStdString();
+                EXPECT_EQ(log.count(task->end), 1) << log.toStdString();
+                const int code = status[task];
+                if (code == kExitPassed)
+                    EXPECT_TRUE(log.contains(task->passed)) << task->parameter << log.toStdString();
+                else if (reasons.count(code))
+                    EXPECT_TRUE(log.contains(reasons.at(code))) << task->parameter << log.toStdString();
+                else
+                    ADD_FAILURE() << task->parameter << " ended " << code << log.toStdString();
+            }
+            ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+        }
+    }
 }
 
 // A site of two networks, each on a line of its own: A1-A8 on COM1 beside

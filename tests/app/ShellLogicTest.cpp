@@ -109,36 +109,39 @@ TEST(CommandLine, NamedInstallationStaysInsideTheInstallationsFolder)
     }
 }
 
-// Cron starts a run with no display: a scheduled run then needs no screen,
-// while every other start, and any run given a display or a platform, is
-// left to Qt.
-TEST(CommandLine, OnlyAScheduledRunOrABadParameterWithNoDisplayTakesTheScreenlessPlatform)
+// Cron starts a run with no display, or names one nobody may be logged in
+// at: a scheduled run then falls back to no screen, while every other start,
+// and any run given a platform, is left to Qt.
+TEST(CommandLine, OnlyAScheduledRunOrABadParameterFallsBackToTheScreenlessPlatform)
 {
     const struct
     {
         QStringList parameters;
         QStringList environment; // name=value
-        bool screenless;
+        const char* platforms;
     } cases[] = {
-        {{"\\A"}, {"PATH=/usr/bin", "HOME=/home/site"}, true},
-        {{"\\bm"}, {}, true},
-        {{"\\T"}, {"DISPLAY="}, true},
-        {{"Acme\\Acme.wfi"}, {}, true},
-        {{"\\A"}, {"DISPLAY=:0"}, false},
-        {{"\\B"}, {"WAYLAND_DISPLAY=wayland-0"}, false},
-        {{"\\T"}, {"QT_QPA_PLATFORM=xcb"}, false},
-        {{}, {}, false},
-        {{"--open", "/sites/Acme.wfi"}, {}, false},
-        {{"\\AX"}, {}, true},
-        {{"\\AX"}, {"DISPLAY=:0"}, false},
-        {{"\\A", "--open", "/sites/Acme.wfi"}, {}, true},
+        {{"\\A"}, {"PATH=/usr/bin", "HOME=/home/site"}, "offscreen"},
+        {{"\\bm"}, {}, "offscreen"},
+        {{"\\T"}, {"DISPLAY="}, "offscreen"},
+        {{"Acme\\Acme.wfi"}, {}, "offscreen"},
+        {{"\\A"}, {"DISPLAY=:0"}, "xcb;offscreen"},
+        {{"\\B"}, {"WAYLAND_DISPLAY=wayland-0"}, "wayland;offscreen"},
+        {{"\\B"}, {"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, "wayland;xcb;offscreen"},
+        {{"\\T"}, {"QT_QPA_PLATFORM=xcb"}, ""},
+        {{"\\T"}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=:0"}, ""},
+        {{}, {}, ""},
+        {{}, {"DISPLAY=:0"}, ""},
+        {{"--open", "/sites/Acme.wfi"}, {}, ""},
+        {{"\\AX"}, {}, "offscreen"},
+        {{"\\AX"}, {"DISPLAY=:0"}, "xcb;offscreen"},
+        {{"\\A", "--open", "/sites/Acme.wfi"}, {}, "offscreen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.parameters.join(' ') + " | " + c.environment.join(' ')).toStdString());
         QProcessEnvironment environment;
         for (const QString& variable : c.environment)
             environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
-        EXPECT_EQ(NeedsScreenlessPlatform(c.parameters, environment), c.screenless);
+        EXPECT_EQ(TaskPlatforms(c.parameters, environment), QByteArray(c.platforms));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +22,8 @@ public:
             return QObject::event(e);
         const auto* m = static_cast<AppMessageEvent*>(e);
         received.push_back({m->msg, m->wParam});
+        if (onMessage)
+            onMessage();
         if (finishSteps) {
             for (auto [msg, step] : {std::pair{Msg::TaskStepProgram, &TaskStepProgram},
                                      std::pair{Msg::TaskStepSend, &TaskStepSend},
@@ -34,6 +38,8 @@ public:
     }
     std::vector<std::pair<unsigned, quintptr>> received;
     bool finishSteps = true;
+    // Called as each message arrives, before its step is finished.
+    std::function<void()> onMessage;
 };
 
 class TaskStepDriverTest : public ::testing::Test
@@ -109,6 +115,60 @@ TEST_F(TaskStepDriverTest, FullSendAskedDuringTheRunIsProgrammedAndSentBeforeClo
     EXPECT_EQ(RunUntilClosed(), (std::vector<unsigned>{Msg::TaskStepProgram, Msg::TaskStepSend, Msg::TaskStepEventLogs,
                                                        Msg::TaskStepProgram, Msg::TaskStepSend, Msg::WM_CLOSE}));
     EXPECT_EQ(FullSendRequested, 0);
+}
+
+// Another start asked the run to close while the step given was under way
+// (0: before the first): that step finishes, no other starts, and a run
+// that leaves steps undone says so once.
+TEST_F(TaskStepDriverTest, CloseAskedForLetsTheStepUnderWayFinishAndStartsNoOther)
+{
+    const struct
+    {
+        TaskMode mode;
+        std::size_t askedDuringStep;
+        std::vector<unsigned> order;
+        int notes;
+    } cases[] = {
+        {TaskMode::Update, 0, {Msg::WM_CLOSE}, 1},
+        {TaskMode::Update, 1, {Msg::TaskStepProgram, Msg::WM_CLOSE}, 1},
+        {TaskMode::Update, 3, {Msg::TaskStepProgram, Msg::TaskStepSend, Msg::TaskStepEventLogs, Msg::WM_CLOSE}, 0},
+        {TaskMode::SetTime, 2, {Msg::TaskStepProgram, Msg::TaskStepSend, Msg::WM_CLOSE}, 1},
+        {TaskMode::Backup, 0, {Msg::WM_CLOSE}, 1},
+        {TaskMode::Backup, 1, {Msg::TaskStepBackup, Msg::WM_CLOSE}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.mode) << " asked during step " << c.askedDuringStep);
+        ResetSteps();
+        target.received.clear();
+        mainWindow.received.clear();
+        CTaskStepDriver asked;
+        SetTaskMode(c.mode);
+        TaskTargetWindow = &target;
+        int notes = 0;
+        const auto ask = [&] { asked.RequestClose([&notes] { ++notes; }); };
+        if (c.askedDuringStep == 0)
+            ask();
+        target.onMessage = [&] {
+            if (target.received.size() == c.askedDuringStep)
+                ask();
+        };
+        std::vector<unsigned> order;
+        for (int i = 0; i < 200 && mainWindow.received.empty(); ++i) {
+            asked.OnIdle(&mainWindow);
+            QCoreApplication::sendPostedEvents();
+        }
+        for (const auto& message : target.received)
+            order.push_back(message.first);
+        if (!mainWindow.received.empty())
+            order.push_back(mainWindow.received.front().first);
+        // Should the close be refused, the run is asked again, but says it once.
+        for (int i = 0; i < 3 * CTaskStepDriver::kIdleCallsPerStep; ++i)
+            asked.OnIdle(&mainWindow);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(notes, c.notes);
+        target.onMessage = nullptr;
+    }
 }
 
 TEST_F(TaskStepDriverTest, BackupStepCarriesTheTaskFlag)
