@@ -1,7 +1,9 @@
 #include "app/CProgressDialogFactory.h"
+#include "bench/DemoSite.h"
 #include "bench/Stopwatch.h"
 #include "common/ProgramObjects.h"
 #include "database/FolderCopy.h"
+#include "database/SoundDatabases.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,3 +95,45 @@ static void BM_InstallationCopyWithProgress(benchmark::State& state)
     state.counters["bare_ratio"] = bare.wall > 0 ? ours.wall / bare.wall : 0;
 }
 BENCHMARK(BM_InstallationCopyWithProgress)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
+
+// A backup's copy of the demo installation with the check of every database
+// in it that the backup makes before it keeps the copy, beside the copy
+// alone: what the check adds to a sound backup.
+static void BM_DemoBackupCopyWithItsCheck(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString source = QFileInfo(MakeDemoSite(root)).absolutePath();
+    Spent ours;
+    Spent copyAlone;
+    int n = 0;
+    for (auto _ : state) {
+        const QString target = root.filePath(QStringLiteral("Copy%1-").arg(n));
+        const auto copyAndCheck = [&] {
+            const Stopwatch watch;
+            if (!CopyFolderContents(source, target + "checked") || !FirstUnsoundDatabase(target + "checked").isEmpty())
+                state.SkipWithError("copy failed or found unsound");
+            watch.AddTo(ours);
+        };
+        const auto copy = [&] {
+            const Stopwatch watch;
+            if (!CopyFolderContents(source, target + "alone"))
+                state.SkipWithError("copy failed");
+            watch.AddTo(copyAlone);
+        };
+        // Each goes first in turn: a later copy meets the earlier one's writes still being flushed.
+        if (n % 2 == 0) {
+            copyAndCheck();
+            copy();
+        } else {
+            copy();
+            copyAndCheck();
+        }
+        ++n;
+        state.PauseTiming();
+        for (const char* kind : {"checked", "alone"})
+            QDir(target + kind).removeRecursively();
+        state.ResumeTiming();
+    }
+    ReportAgainstBaseline(state, ours, copyAlone, 1e3 / static_cast<double>(state.iterations()), "ms");
+}
+BENCHMARK(BM_DemoBackupCopyWithItsCheck)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();

@@ -8,6 +8,7 @@
 #include "database/InstallationRestore.h"
 #include "database/InstallationVersion.h"
 #include "database/RegistryFile.h"
+#include "database/SoundDatabases.h"
 #include "database/StagedFolder.h"
 #include "common/IProgress.h"
 #include "common/SharedHelpers.h"
@@ -385,6 +386,18 @@ void CInstallationBackup::ShowFolderError() const
     ShowMessageBox(QStringLiteral("Error in creating directory [%1] for backup").arg(m_strBackupFolder));
 }
 
+void CInstallationBackup::ShowDamagedDatabase(const QString& database) const
+{
+    const QString damaged = QStringLiteral("'%1' is damaged, or a read of it failed.").arg(database);
+    // The set being made is dropped; one that stood before is untouched.
+    if (!QFileInfo::exists(m_strLogPath)) {
+        ShowMessageBox(QStringLiteral("%1\n\nThe backup was not made.").arg(damaged));
+        return;
+    }
+    ShowMessageBox(QStringLiteral("%1\n\nThe backup was not made; the earlier backup in %2 was kept as it was.")
+                       .arg(damaged, WithoutTrailingSeparator(m_strBackupFolder)));
+}
+
 bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
 {
     QSet<QString> usedFolders;
@@ -416,9 +429,16 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
         if (!CompleteInterruptedRestore(from, installation.GetPath()))
             return false;
         const QString to = QDir(m_strBackupFolder).filePath(folderName);
-        if (!CopyFolderShowingProgress(QString::fromLatin1(kBackingUpInstallationTitle), from,
-                                       QDir(stagingFolder).filePath(folderName))) {
+        const QString copy = QDir(stagingFolder).filePath(folderName);
+        if (!CopyFolderShowingProgress(QString::fromLatin1(kBackingUpInstallationTitle), from, copy)) {
             ShowInstallationCopyError(from, installation.GetName());
+            return false;
+        }
+        // The copy is what a restore would bring back: a database damaged on
+        // disk, or a read of it cut short on the way, fails the backup here,
+        // before it could take the place of a sound set.
+        if (const QString unsound = FirstUnsoundDatabase(copy); !unsound.isEmpty()) {
+            ShowDamagedDatabase(QDir(from).filePath(unsound));
             return false;
         }
         const QString section = InstallationSection(slot);

@@ -74,6 +74,8 @@ private:
     bool WriteLog(const QString& stagingFolder);
     bool PrepareBackupFolder();
     void ShowFolderError() const;
+    // Names the installation's database that the copy found unsound.
+    void ShowDamagedDatabase(const QString& database) const;
     // The copies and the registry file go into the set being made; the log
     // names the places they take once it stands.
     bool CopyInstallations(const QString& stagingFolder);

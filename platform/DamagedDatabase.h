@@ -8,3 +8,9 @@
 // nothing of the file until this second look. A file that cannot be read
 // whole, or whose journal still holds part of it, is not known to be damaged.
 bool IsDamagedDatabaseFile(const QString& path);
+
+// Whether the file may be kept as a sound copy of a database: its bytes read
+// whole and SQLite's check of every table and index finds nothing wrong. A
+// file whose journal still holds part of it is judged with the journal,
+// which completes it when it opens: it is not refused here.
+bool IsSoundDatabaseFile(const QString& path);

@@ -30,15 +30,19 @@
 #include "tests/support/NextDialogChoice.h"
 #include "tests/support/StandInViews.h"
 #include "tests/support/UnreadableFile.h"
+#include "tests/support/ZeroedTableRows.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <map>
 
 namespace {
 
@@ -426,6 +430,55 @@ TEST_F(DocumentCommands, BackupDialogAfterAFailedReadOfTheSettingsSaysSoAndWrite
                                           "Error creating the backup."}));
     EXPECT_FALSE(QFileInfo::exists(BackupsFolder() + "/" + TodaysBackup() + "/" + TodaysBackup() + ".wfb"));
     EXPECT_TRUE(Profile::GetString("Backups", CInstallationBackup::ProfileKey(1)).isEmpty());
+    EXPECT_TRUE(doc.m_bInstallationOpen);
+}
+
+// The window's backup over the day's set, with a database of the
+// installation damaged on disk: the operator is told which file and that
+// the earlier backup was kept, the dialog stays open, and the set stays as
+// it was to the byte.
+TEST_F(DocumentCommands, BackupDialogWithADamagedDatabaseNamesItAndKeepsTheEarlierSet)
+{
+    OpenRegistered("Alpha");
+    const QString set = BackupsFolder() + "/" + TodaysBackup();
+    const auto setFiles = [&] {
+        std::map<QString, QByteArray> files;
+        for (QDirIterator it(set, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            files[path] = ReadWholeFile(path).value_or("<unreadable>");
+        }
+        return files;
+    };
+    {
+        MessageBoxScript boxes;
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                QMetaObject::invokeMethod(dialog, "accept");
+        });
+        doc.OnFileBackup();
+        ASSERT_EQ(boxes.Texts(), QStringList({"Backup completed successfully"}));
+    }
+    const std::map<QString, QByteArray> before = setFiles();
+    const QString groups = m_env.Path("home/Installations/Alpha/Database/DoorValidationGroups.mdb");
+    doc.OnCloseDocument();
+    ASSERT_TRUE(ZeroTableRows(groups, "ValidationGroups"));
+    ASSERT_TRUE(doc.OnOpenDocument(m_env.Path("home/Installations/Alpha/Alpha.wfi")));
+
+    MessageBoxScript boxes({IDYES, IDYES});
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            QMetaObject::invokeMethod(dialog, "accept");
+            // A backup that failed keeps the dialog open.
+            QMetaObject::invokeMethod(dialog, "reject");
+        }
+    });
+    doc.OnFileBackup();
+    ASSERT_EQ(boxes.Texts().size(), 4) << boxes.Texts().join('|').toStdString();
+    EXPECT_EQ(boxes.Texts().mid(2), QStringList({"'" + groups + "' is damaged, or a read of it failed.\n\nThe backup "
+                                                 "was not made; the earlier backup in " + set
+                                                     + " was kept as it was.",
+                                                 "Error creating the backup."}));
+    EXPECT_TRUE(setFiles() == before) << "the earlier set changed";
     EXPECT_TRUE(doc.m_bInstallationOpen);
 }
 

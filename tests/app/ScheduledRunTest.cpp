@@ -33,6 +33,7 @@
 #include "zonectl/QZIdentifiers.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -44,6 +45,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -959,6 +961,169 @@ TEST_F(ScheduledRun, BackupThatCannotWriteTheInstallationFileSaysItFailed)
     EXPECT_TRUE(log.contains("\r\nAuto-backup failed.")) << log.toStdString();
     EXPECT_FALSE(log.contains("passed")) << log.toStdString();
     ASSERT_TRUE(QDir().rmdir(m_path + ".new"));
+}
+
+// The built program's backup with the day's set already made by a sound
+// one, on an installation whose database is damaged on disk.
+class DamagedDatabaseBackup : public ScheduledRun
+{
+protected:
+    using Files = std::map<QString, QByteArray>;
+
+    void SetUp() override
+    {
+        ScheduledRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+        m_set = QFileInfo(Profile::GetString("Backups", "Backup 1")).absolutePath();
+        ASSERT_TRUE(QFileInfo(m_set).isDir()) << m_set.toStdString();
+    }
+
+    QString SiteDatabase(const QString& file) const { return SiteDatabases() + file; }
+    // A database's copy in the day's set, in the set's one installation.
+    QString CopyInTheSet(const QString& file) const
+    {
+        const QStringList installations = QDir(m_set).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return installations.size() == 1 ? m_set + "/" + installations[0] + "/Database/" + file : QString();
+    }
+
+    // Every file of the day's set, by its path below the set.
+    Files TheSet() const
+    {
+        Files files;
+        for (QDirIterator it(m_set, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            files[QDir(m_set).relativeFilePath(path)] = ReadWholeFile(path).value_or("<unreadable>");
+        }
+        return files;
+    }
+
+    // The backup's own line for a damaged database, the earlier set kept.
+    QString BackupRefusal(const QString& file) const
+    {
+        return "\r\n'" + SiteDatabase(file) + "' is damaged, or a read of it failed. The backup was not made; the "
+               "earlier backup in " + m_set + " was kept as it was.\r\n";
+    }
+
+    // The run failed naming the database, the backup or the opening before
+    // it, and left the day's set as it was.
+    void ExpectFailedNamingItAndTheSetKept(int exit, const QString& file, const Files& set) const
+    {
+        const QString log = LastTaskLog();
+        EXPECT_TRUE(exit == kExitTaskFailed || exit == kExitRefused) << "exit " << exit << log.toStdString();
+        EXPECT_TRUE(log.contains("\r\n'" + SiteDatabase(file) + "' is damaged, or a read of it failed."))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains("\r\nAuto-backup failed.")) << log.toStdString();
+        EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+        EXPECT_TRUE(TheSet() == set) << "the day's set changed";
+    }
+
+    QString m_set;
+};
+
+// The whole page, as a write lost on the disk leaves it.
+bool ZeroPage(const QString& path, int page)
+{
+    std::optional<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes || bytes->size() < 100)
+        return false;
+    // The header's page size: two bytes, high first, 1 standing for 65536.
+    const int field = (static_cast<std::uint8_t>(bytes->at(16)) << 8) | static_cast<std::uint8_t>(bytes->at(17));
+    const qsizetype size = field == 1 ? 65536 : field;
+    if (page < 1 || bytes->size() < page * size)
+        return false;
+    std::fill(bytes->begin() + (page - 1) * size, bytes->begin() + page * size, '\0');
+    return WriteWholeFile(path, *bytes);
+}
+
+// A database damaged where the installation's opening does not read fails
+// the backup, naming the file, and the day's sound set stays as it was; once
+// the file is sound again the backup passes and its set holds it. A sound
+// change is backed up over the day's set.
+TEST_F(DamagedDatabaseBackup, DamagedDatabaseFailsTheBackupNamingItAndKeepsTheDaysSet)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::function<bool(const QString&)> change;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"the Cards table's root page half zeroed", "Cards.mdb",
+         [](const QString& path) { return ZeroTableRows(path, "Cards"); }, true},
+        {"Users.mdb's page 4 zeroed", "Users.mdb", [](const QString& path) { return ZeroPage(path, 4); }, true},
+        {"the controller table's root page half zeroed", "Vestrels.mdb",
+         [](const QString& path) { return ZeroTableRows(path, "Vestrels"); }, true},
+        {"a cardholder renamed", "Users.mdb",
+         [](const QString& path) {
+             {
+                 const auto database = Database::Open(path);
+                 SqlStatement rename(database->Handle(), "UPDATE [Users] SET [LastName] = 'Renamed'");
+                 rename.Step();
+             }
+             Database::CloseAllConnections();
+             return true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = SiteDatabase(c.file);
+        const QByteArray before = ReadWholeFile(path).value_or(QByteArray());
+        const Files set = TheSet();
+        ASSERT_TRUE(c.change(path));
+        ASSERT_NE(ReadWholeFile(path).value_or(QByteArray()), before);
+        const int exit = RunProgram("\\B");
+        if (!c.damaged) {
+            EXPECT_EQ(exit, kExitPassed) << LastTaskLog().toStdString();
+            EXPECT_TRUE(LastTaskLog().contains("\r\nAuto-backup passed.")) << LastTaskLog().toStdString();
+            EXPECT_EQ(ReadWholeFile(CopyInTheSet(c.file)).value_or(QByteArray()), ReadWholeFile(path).value_or("-"));
+            continue;
+        }
+        EXPECT_EQ(exit, kExitTaskFailed);
+        EXPECT_TRUE(LastTaskLog().contains(BackupRefusal(c.file))) << LastTaskLog().toStdString();
+        ExpectFailedNamingItAndTheSetKept(exit, c.file, set);
+
+        ASSERT_TRUE(WriteWholeFile(path, before));
+        EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+        EXPECT_EQ(ReadWholeFile(CopyInTheSet(c.file)).value_or(QByteArray()), before);
+    }
+}
+
+// Each read of a database in a backup cut short, those of its copy among
+// them: the backup passes only with a sound copy in the day's set, and
+// one that fails names the file and keeps the day's set as it was.
+TEST_F(DamagedDatabaseBackup, ReadCutShortInTheCopyFailsTheBackupAndKeepsTheDaysSet)
+{
+    for (const char* file : {"Cards.mdb", "Vestrels.mdb"}) {
+        const QString path = SiteDatabase(file);
+        const QByteArray sound = ReadWholeFile(path).value_or(QByteArray());
+        QProcessEnvironment counted = FaultAt(path, "read", "0");
+        counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
+        ASSERT_EQ(RunProgram("\\B", counted), kExitPassed) << LastTaskLog().toStdString();
+        const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
+        ASSERT_GE(calls, 2) << file;
+        bool metInTheCopy = false;
+        for (int at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(::testing::Message() << file << " read " << at << " of " << calls);
+            const Files set = TheSet();
+            QProcessEnvironment cut = FaultAt(path, "read", QByteArray::number(at).constData());
+            cut.insert("WARDIX_FAULT_ERRNO", "SHORT");
+            const int exit = RunProgram("\\B", cut);
+            ASSERT_NE(exit, -1);
+            if (exit == kExitPassed) {
+                EXPECT_EQ(ReadWholeFile(CopyInTheSet(file)).value_or(QByteArray()), sound);
+                continue;
+            }
+            ExpectFailedNamingItAndTheSetKept(exit, file, set);
+            metInTheCopy = metInTheCopy || LastTaskLog().contains(BackupRefusal(file));
+        }
+        EXPECT_TRUE(metInTheCopy) << file << ": no cut read of the copy failed the backup";
+        EXPECT_EQ(ReadWholeFile(path).value_or(QByteArray()), sound);
+    }
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
 }
 
 // The installation file is written as the run opens the installation, as

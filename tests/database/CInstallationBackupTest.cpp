@@ -156,7 +156,7 @@ TEST_F(Backup, TwoInstallationsGiveTheBackupLayoutAndAListEntry)
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("B.wfb"), QStringLiteral("North"), QStringLiteral("RegistyBackup.reg"),
                            QStringLiteral("South")}));
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("/North/Database/Cards.mdb")), QByteArray("cards of North"));
+    EXPECT_EQ(DatabaseHolds(folder + QStringLiteral("/North/Database/Cards.mdb")), QByteArray("cards of North"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/South/South.wfi")));
 
     const auto value = [&](const char* section, const char* key) {
@@ -208,7 +208,8 @@ TEST_F(Backup, RestoreBringsInstallationsAndProfileBackIntoAFreshProgramFolder)
     backup.SetInstallationDataSwitch([&](bool open) { switches.push_back(open); });
     ASSERT_TRUE(backup.Restore(false));
 
-    EXPECT_EQ(ReadFile(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards of North"));
+    EXPECT_EQ(DatabaseHolds(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb")),
+              QByteArray("cards of North"));
     EXPECT_TRUE(QFileInfo::exists(south));
     EXPECT_EQ(ProfileEntry(1), north);
     EXPECT_EQ(ProfileEntry(2), south);
@@ -492,7 +493,7 @@ TEST_F(Backup, FailedOverwriteKeepsTheOldBackupRestorableAndListed)
     const QByteArray oldLog = ReadFile(log);
 
     // The second run copies North anew, then fails on a broken installation.
-    WriteFile(m_env.Path(QStringLiteral("Sites/N/Database/Cards.mdb")), "changed cards");
+    WriteDatabase(m_env.Path(QStringLiteral("Sites/N/Database/Cards.mdb")), "changed cards");
     ListInstallation(2, QStringLiteral("Sites/S"), QStringLiteral("South"));
     ASSERT_TRUE(QFile::link(m_env.Path(QStringLiteral("nowhere")), m_env.Path(QStringLiteral("Sites/S/broken"))));
     EXPECT_FALSE(RunBackup(QStringLiteral("A"), {IDYES, IDYES}));
@@ -510,7 +511,8 @@ TEST_F(Backup, FailedOverwriteKeepsTheOldBackupRestorableAndListed)
     CInstallationBackup backup;
     ASSERT_TRUE(backup.LoadBackupEntry(1));
     ASSERT_TRUE(backup.Restore(true));
-    EXPECT_EQ(ReadFile(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards of North"));
+    EXPECT_EQ(DatabaseHolds(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb")),
+              QByteArray("cards of North"));
 }
 
 // Once the settings could not be read, a backup cannot take them: it says
@@ -562,11 +564,11 @@ TEST_F(Backup, OverwriteReplacesTheSetAndKeepsOtherFilesOfTheFolder)
     ASSERT_TRUE(RunBackup(QStringLiteral("A")));
     const QString folder = Store() + QStringLiteral("/A");
     WriteFile(folder + QStringLiteral("/notes.txt"), "the operator's own");
-    WriteFile(m_env.Path(QStringLiteral("Sites/N/Database/Cards.mdb")), "changed cards");
+    WriteDatabase(m_env.Path(QStringLiteral("Sites/N/Database/Cards.mdb")), "changed cards");
     m_clock.Set(QDateTime(QDate(2026, 3, 8), QTime(9, 30), QTimeZone::utc()));
     ASSERT_TRUE(RunBackup(QStringLiteral("A"), {IDYES, IDYES}));
 
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("/North/Database/Cards.mdb")), QByteArray("changed cards"));
+    EXPECT_EQ(DatabaseHolds(folder + QStringLiteral("/North/Database/Cards.mdb")), QByteArray("changed cards"));
     EXPECT_EQ(ReadFile(folder + QStringLiteral("/notes.txt")), QByteArray("the operator's own"));
     EXPECT_EQ(PrivateProfile::GetString(QStringLiteral("Installation 1"), QStringLiteral("To Folder"), QString(),
                                         folder + QStringLiteral("/A.wfb")),
@@ -592,13 +594,13 @@ TEST_F(Backup, RestoreReplacesTheBackupsFilesAndKeepsThoseMadeSince)
     const QString north = ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
     const QString folder = QFileInfo(north).path();
     ASSERT_TRUE(RunBackup(QStringLiteral("B")));
-    WriteFile(folder + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
-    WriteFile(folder + QStringLiteral("/EventLogs/Archive.mdb"), "made since");
+    WriteDatabase(folder + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
+    WriteDatabase(folder + QStringLiteral("/EventLogs/Archive.mdb"), "made since");
     CInstallationBackup backup;
     backup.SetLogPath(Store() + QStringLiteral("/B/B.wfb"));
     ASSERT_TRUE(backup.Restore(true));
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards of North"));
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("/EventLogs/Archive.mdb")), QByteArray("made since"));
+    EXPECT_EQ(DatabaseHolds(folder + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards of North"));
+    EXPECT_EQ(DatabaseHolds(folder + QStringLiteral("/EventLogs/Archive.mdb")), QByteArray("made since"));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({QStringLiteral("Database"), QStringLiteral("EventLogs"), QStringLiteral("North.wfi")}));
     EXPECT_EQ(PrivateProfile::GetString(QStringLiteral("Installation Settings"), QStringLiteral("Data To Program To Network"),
@@ -645,7 +647,7 @@ TEST_F(Backup, RestoreThatCannotReadTheLiveInstallationFileLeavesTheInstallation
     const QString north = ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
     const QString folder = QFileInfo(north).path();
     ASSERT_TRUE(RunBackup(QStringLiteral("B")));
-    WriteFile(folder + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
+    WriteDatabase(folder + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
     for (const Unreadable kind : kUnreadableKinds) {
         SCOPED_TRACE(Describe(kind));
         ASSERT_TRUE(QFile::rename(north, north + QStringLiteral(".aside")));
@@ -658,7 +660,7 @@ TEST_F(Backup, RestoreThatCannotReadTheLiveInstallationFileLeavesTheInstallation
         EXPECT_EQ(boxes.Texts()[0], QStringLiteral("Error keeping the time still owed to the networks of the "
                                                    "installation at %1.\n\nThe installation at %1 was left as it was.")
                                         .arg(folder));
-        EXPECT_EQ(ReadFile(folder + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards changed since"));
+        EXPECT_EQ(DatabaseHolds(folder + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards changed since"));
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".merging-*")}, QDir::Dirs | QDir::Hidden), QStringList());
         ASSERT_TRUE(RemoveUnreadable(north));
         ASSERT_TRUE(QFile::rename(north + QStringLiteral(".aside"), north));
@@ -689,7 +691,7 @@ TEST_F(Backup, RestoreThatStopsPartWayNamesTheInstallationsItRestored)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteFile(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
+        WriteDatabase(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb"), "cards changed since");
         ASSERT_TRUE(QFile::rename(c.unreadable, c.unreadable + QStringLiteral(".aside")));
         ASSERT_TRUE(MakeUnreadable(c.unreadable, Unreadable::FailingRead));
         MessageBoxScript boxes;
@@ -703,7 +705,8 @@ TEST_F(Backup, RestoreThatStopsPartWayNamesTheInstallationsItRestored)
                                                        "to complete it.")
                                             .arg(c.restored, c.notDone))
             << boxes.Texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(ReadFile(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb")), QByteArray("cards of North"));
+        EXPECT_EQ(DatabaseHolds(QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb")),
+                  QByteArray("cards of North"));
         EXPECT_EQ(PrivateProfile::GetString(QStringLiteral("Installation Settings"),
                                             QStringLiteral("Data To Program To Network"), QString(), north),
                   QStringLiteral("1"));

@@ -147,12 +147,12 @@ TEST_F(Installation, CopyAsksBeforeReplacingFiles)
 {
     MakeInstallation(QStringLiteral("Src"), QStringLiteral("Src"));
     const QString target = m_env.Path(QStringLiteral("Dst"));
-    WriteFile(target + QStringLiteral("/Database/Cards.mdb"), "keep me");
+    WriteDatabase(target + QStringLiteral("/Database/Cards.mdb"), "keep me");
     for (int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer);
         MessageBoxScript script{answer};
         EXPECT_EQ(CInstallation::CopyTo(m_env.Path(QStringLiteral("Src")), target), answer == IDYES);
-        EXPECT_EQ(ReadFile(target + QStringLiteral("/Database/Cards.mdb")),
+        EXPECT_EQ(DatabaseHolds(target + QStringLiteral("/Database/Cards.mdb")),
                   answer == IDYES ? QByteArray("cards of Src") : QByteArray("keep me"));
     }
 }

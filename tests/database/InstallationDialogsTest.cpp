@@ -91,7 +91,7 @@ TEST_F(InstallationDialogs, ARestoreAsksFirstAndNoChangesNothing)
         ASSERT_TRUE(backup.RunBackup());
     }
     const QString cards = QFileInfo(north).path() + QStringLiteral("/Database/Cards.mdb");
-    WriteFile(cards, "cards issued since");
+    WriteDatabase(cards, "cards issued since");
     Profile::WriteString(QStringLiteral("Options"), QStringLiteral("Since"), QStringLiteral("kept"));
 
     CInstallationsDlg dialog(InstallationsList::kBackupsMode);
@@ -111,14 +111,14 @@ TEST_F(InstallationDialogs, ARestoreAsksFirstAndNoChangesNothing)
         EXPECT_EQ(script.Shown()[0].defaultButton, MbDefault::Second);
     }
     EXPECT_EQ(dialog.result(), QDialog::Rejected) << "the list stays open for another choice";
-    EXPECT_EQ(ReadFile(cards), QByteArray("cards issued since"));
+    EXPECT_EQ(DatabaseHolds(cards), QByteArray("cards issued since"));
     EXPECT_EQ(Profile::GetString(QStringLiteral("Options"), QStringLiteral("Since")), QStringLiteral("kept"));
 
     MessageBoxScript script{IDYES};
     dialog.accept();
     EXPECT_EQ(script.Shown().size(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(ReadFile(cards), QByteArray("cards of North"));
+    EXPECT_EQ(DatabaseHolds(cards), QByteArray("cards of North"));
 }
 
 TEST_F(InstallationDialogs, InstallationsDialogCancelsWithoutAnyValidInstallation)

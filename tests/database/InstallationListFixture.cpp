@@ -1,7 +1,10 @@
 #include "tests/database/InstallationListFixture.h"
 
 #include "database/CInstallation.h"
+#include "platform/Database.h"
+#include "platform/DatabaseException.h"
 #include "platform/Profile.h"
+#include "platform/SqlStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +18,7 @@ QString InstallationListFixture::MakeInstallation(const QString& folder, const Q
     const QString path = dir + QLatin1Char('/') + (file.isEmpty() ? name : file) + QStringLiteral(".wfi");
     WriteFile(path, "[Installation Settings]\r\nInstallation Name=" + name.toLatin1() +
                         "\r\n[Version]\r\nInstallation Version=" + QByteArray(version) + "\r\n");
-    WriteFile(dir + QStringLiteral("/Database/Cards.mdb"), "cards of " + name.toLatin1());
+    WriteDatabase(dir + QStringLiteral("/Database/Cards.mdb"), "cards of " + name.toLatin1());
     return path;
 }
 
@@ -31,12 +34,42 @@ QString InstallationListFixture::ProfileEntry(int slot) const
     return Profile::GetString(QStringLiteral("Installations"), CInstallation::ProfileKey(slot));
 }
 
+void InstallationListFixture::WriteDatabase(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    {
+        const auto database = Database::Create(path);
+        database->Execute(QStringLiteral("CREATE TABLE [Held] ([Bytes] BLOB)"));
+        SqlStatement insert(database->Handle(), QStringLiteral("INSERT INTO [Held] VALUES (?)"));
+        insert.BindBlob(1, bytes);
+        insert.Step();
+    }
+    Database::CloseAllConnections();
+}
+
 void InstallationListFixture::WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+QByteArray InstallationListFixture::DatabaseHolds(const QString& path)
+{
+    QByteArray bytes;
+    if (!QFileInfo(path).isFile())
+        return bytes;
+    try {
+        const auto database = Database::Open(path);
+        SqlStatement held(database->Handle(), QStringLiteral("SELECT [Bytes] FROM [Held]"));
+        if (held.Step())
+            bytes = held.Value(0).toByteArray();
+    } catch (const DatabaseException&) {
+    }
+    Database::CloseAllConnections();
+    return bytes;
 }
 
 QByteArray InstallationListFixture::ReadFile(const QString& path)

@@ -20,6 +20,10 @@ protected:
     QString ProfileEntry(int slot) const;
     static void WriteFile(const QString& path, const QByteArray& bytes);
     static QByteArray ReadFile(const QString& path);
+    // A sound database holding the bytes, where an installation has one: a
+    // backup keeps only sound databases. Read back as the bytes it holds.
+    static void WriteDatabase(const QString& path, const QByteArray& bytes);
+    static QByteArray DatabaseHolds(const QString& path);
 
     TestEnvironment m_env;
 };

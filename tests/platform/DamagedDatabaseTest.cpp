@@ -1,10 +1,14 @@
 #include "tests/platform/RecordsetFixture.h"
 
+#include "platform/Archive.h"
 #include "platform/DamagedDatabase.h"
 #include "platform/DatabaseException.h"
+#include "platform/DurableFiles.h"
+#include "platform/SqlStatement.h"
 #include "tests/support/UnreadableFile.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -16,6 +20,28 @@ bool Overwrite(const QString& path, qint64 offset, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
+}
+
+// Everything a reader gets from the file: the rows in key order and the
+// names in the index's order; the engine's complaint when it refuses.
+QString WhatIsRead(const QString& path)
+{
+    QStringList read;
+    try {
+        const auto database = Database::Open(path);
+        SqlStatement rows(database->Handle(), QStringLiteral("SELECT * FROM [People] ORDER BY [PersonID]"));
+        while (rows.Step()) {
+            for (int column = 0; column < 6; ++column)
+                read << rows.Value(column).toString();
+        }
+        SqlStatement names(database->Handle(), QStringLiteral("SELECT [Name] FROM [People] ORDER BY [Name]"));
+        while (names.Step())
+            read << names.Value(0).toString();
+    } catch (const DatabaseException& error) {
+        read << error.Description();
+    }
+    Database::CloseAllConnections();
+    return read.join(QLatin1Char('|'));
 }
 } // namespace
 
@@ -99,6 +125,79 @@ TEST_F(RecordsetTest, TableWhoseRowsReadAsZerosFailsItsCheck)
     } catch (const DatabaseException& error) {
         EXPECT_EQ(error.ErrorCode(), JetError::NotADatabase);
         EXPECT_EQ(error.Description(), "'" + FilePath() + "' is damaged, or a read of it failed.");
+    }
+}
+
+// A copy is kept as sound only when it reads whole and every table and
+// index of it passes the check: whatever page of it is zeroed, whole or its
+// second half as a read cut short leaves it, a copy that no longer reads as
+// the sound file is never taken for sound.
+TEST_F(RecordsetTest, CopyIsSoundOnlyWhenItReadsAsTheFileDid)
+{
+    // Rows enough for a table and an index of two levels each; each name
+    // its own, in an order other than the rows'.
+    {
+        const auto database = Database::Open(FilePath());
+        SqlStatement add(database->Handle(),
+                         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                                        "INSERT INTO [People] ([Name], [Active], [Born], [Score]) "
+                                        "SELECT 'Cardholder number ' || (7919 * i % 1500), -(i % 2), 20000 + i, i / 4.0 "
+                                        "FROM n"));
+        add.Step();
+    }
+    Database::CloseAllConnections();
+    const QByteArray sound = *ReadWholeFile(FilePath());
+    const QString soundRead = WhatIsRead(FilePath());
+    ASSERT_TRUE(IsSoundDatabaseFile(FilePath()));
+    const qsizetype pages = sound.size() / kPageSize;
+    ASSERT_GE(pages, 8) << "a tree of several levels for the table and its index";
+
+    int unsound = 0;
+    for (qsizetype page = 1; page <= pages; ++page) {
+        for (const qsizetype from : {qsizetype{0}, kPageSize / 2}) {
+            SCOPED_TRACE(testing::Message() << "page " << page << " zeroed from " << from);
+            QByteArray damaged = sound;
+            damaged.replace((page - 1) * kPageSize + from, kPageSize - from, QByteArray(kPageSize - from, '\0'));
+            ASSERT_TRUE(Overwrite(FilePath(), 0, damaged));
+            const bool readsAsSound = WhatIsRead(FilePath()) == soundRead;
+            ASSERT_TRUE(Overwrite(FilePath(), 0, damaged)); // as it was before the read
+            const bool taken = IsSoundDatabaseFile(FilePath());
+            if (!readsAsSound) {
+                EXPECT_FALSE(taken);
+            }
+            unsound += taken ? 0 : 1;
+        }
+    }
+    EXPECT_GT(unsound, 0);
+
+    const struct
+    {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        bool sound;
+    } cases[] = {
+        {"the copy cut short", [&](const QString& path) { return WriteWholeFile(path, sound.left(sound.size() / 2)); },
+         false},
+        {"a page of it zeroed, a journal beside it",
+         [&](const QString& path) {
+             return WriteWholeFile(path, QByteArray(sound).replace(kPageSize, kPageSize, QByteArray(kPageSize, '\0')))
+                    && WriteWholeFile(path + "-journal", QByteArray(kPageSize, '\0'));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make(FilePath()));
+        EXPECT_EQ(IsSoundDatabaseFile(FilePath()), c.sound);
+        QFile::remove(FilePath() + "-journal");
+    }
+    // Not read whole, the copy is not known to be sound.
+    for (const Unreadable kind : kUnreadableKinds) {
+        SCOPED_TRACE(Describe(kind));
+        const QString path = m_dir.filePath(QStringLiteral("Unreadable.mdb"));
+        ASSERT_TRUE(MakeUnreadable(path, kind));
+        EXPECT_FALSE(IsSoundDatabaseFile(path));
+        RemoveUnreadable(path);
     }
 }
 

@@ -13,9 +13,9 @@
 //   WARDIX_FAULT_AT     the call that fails, from 1; 0 or unset: none fails
 //   WARDIX_FAULT_ERRNO  "EIO" (default) or "ENOSPC"; for reads also "SHORT":
 //                       the read comes back with the first half of what it
-//                       asked for, and the read that asks for the rest finds
-//                       the end of the file, as a read cut short by a failing
-//                       disk or a lost share does; no error is reported
+//                       would have got, and the read that asks for the rest
+//                       finds the end of the file, as a read cut short by a
+//                       failing disk or a lost share does; no error is reported
 //   WARDIX_FAULT_KILL   if set, the process is killed at that call instead,
 //                       before it is made: a kill -9 or a power cut there
 //   WARDIX_FAULT_COUNT  at exit, the number of calls counted is written here
@@ -33,6 +33,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -253,8 +254,20 @@ static int ReadsTheCutRest(int fd, off64_t offset)
     return 1;
 }
 
+// Half of what a read at offset (-1: the descriptor's own) asking for count
+// bytes would get: a read that asks for more than the file holds is cut in
+// what it would read, not in what it asked for.
+static size_t CutCount(int fd, off64_t offset, size_t count)
+{
+    struct stat status;
+    const off64_t at = offset >= 0 ? offset : lseek64(fd, 0, SEEK_CUR);
+    if (at >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size - at < (off64_t)count)
+        count = status.st_size > at ? (size_t)(status.st_size - at) : 0;
+    return count / 2;
+}
+
 // A read that fails; with SHORT, one made as cut, which reads the first
-// half of what it asks for and leaves the rest for a read that finds the
+// half of what it would get and leaves the rest for a read that finds the
 // end of the file.
 #define READ_CALL(fd, offset, call, cut)                                                                              \
     do {                                                                                                              \
@@ -277,17 +290,19 @@ static int ReadsTheCutRest(int fd, off64_t offset)
 
 ssize_t read(int fd, void* buffer, size_t count)
 {
-    READ_CALL(fd, -1, REAL(read)(fd, buffer, count), REAL(read)(fd, buffer, count / 2));
+    READ_CALL(fd, -1, REAL(read)(fd, buffer, count), REAL(read)(fd, buffer, CutCount(fd, -1, count)));
 }
 
 ssize_t pread(int fd, void* buffer, size_t count, off_t offset)
 {
-    READ_CALL(fd, offset, REAL(pread)(fd, buffer, count, offset), REAL(pread)(fd, buffer, count / 2, offset));
+    READ_CALL(fd, offset, REAL(pread)(fd, buffer, count, offset),
+              REAL(pread)(fd, buffer, CutCount(fd, offset, count), offset));
 }
 
 ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset)
 {
-    READ_CALL(fd, offset, REAL(pread64)(fd, buffer, count, offset), REAL(pread64)(fd, buffer, count / 2, offset));
+    READ_CALL(fd, offset, REAL(pread64)(fd, buffer, count, offset),
+              REAL(pread64)(fd, buffer, CutCount(fd, offset, count), offset));
 }
 
 // Cut, only half of the first vector is read.
