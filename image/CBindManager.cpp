@@ -23,8 +23,6 @@
 
 namespace {
 constexpr int kNodesPerNetworkCode = 10;
-constexpr std::uint8_t kStartArgument = 64;
-constexpr std::uint8_t kEndArgument = 1;
 constexpr int kGenerateSteps = 9;
 constexpr int kStoreSteps = 8;
 
@@ -280,13 +278,19 @@ bool CBindManager::QueueMemoryWrite(std::uint8_t bank, int unitNumber, const QBy
     if (data.isEmpty() || data.size() > kMaxWriteLength)
         return false;
     const NetNode place = SplitNodeAddress(nodeByte);
-    if (m_sink.TakeStartFlag(place.network, place.node)) {
+    // A whole memory sends only the units that are not zero, and a panel
+    // that asked for it asks until a start reaches it: whatever made the
+    // whole memory, a missing last-programmed copy too, it begins with its
+    // start, marked so that a request heard while it waits is met by it.
+    if (m_sink.TakeStartFlag(place.network, place.node) || (m_wholeMemory && m_storedForNode == 0)) {
         CNetCommand start(NetKind::NodeCommand, place.network, place.node,
-                          NetCommandData{NodeCommandOp::NodeControl, kStartArgument, 0, 0, 0, 0});
+                          NetCommandData{NodeCommandOp::NodeControl, NodeControlArg::StartWholeMemory, 0, 0, 0, 0});
         start.m_timeout = kStartTimeout;
         start.m_startsWholeMemory = m_wholeMemory;
         if (!Store(start))
             return false;
+        // Storing it may raise the flag of a suspended node: one start is enough.
+        m_sink.TakeStartFlag(place.network, place.node);
     }
     QByteArray payload;
     payload.reserve(kWriteHeaderLength + data.size());
@@ -302,7 +306,7 @@ bool CBindManager::QueueMemoryWrite(std::uint8_t bank, int unitNumber, const QBy
 bool CBindManager::QueueEndOfUpdate(int net, int node)
 {
     CNetCommand end(NetKind::NodeCommand, static_cast<std::uint8_t>(net), static_cast<std::uint8_t>(node),
-                    NetCommandData{NodeCommandOp::NodeControl, kEndArgument, 0, 0, 0, 0});
+                    NetCommandData{NodeCommandOp::NodeControl, NodeControlArg::EndOfUpdate, 0, 0, 0, 0});
     end.m_timeout = kEndTimeout;
     return Store(end);
 }

@@ -45,6 +45,14 @@ std::uint8_t At(const QByteArray& record, int index)
     return static_cast<std::uint8_t>(record[index]);
 }
 
+// The node control that starts a panel's memory afresh.
+bool IsStartOfWholeMemory(const CNetCommand& command)
+{
+    return command.m_kind == NetKind::NodeCommand && command.m_payload.size() >= 2
+        && At(command.m_payload, 0) == NodeCommandOp::NodeControl
+        && At(command.m_payload, 1) == NodeControlArg::StartWholeMemory;
+}
+
 bool LongEnough(std::uint8_t code, int length, const QByteArray& record)
 {
     switch (code) {
@@ -319,6 +327,10 @@ void CCommLink::OnAck(int length)
     const NetNode at = SplitNodeAddress(m_request.m_frameAddress);
     if (m_request.m_kind == NetKind::StatusPoll)
         m_queue.SetNodeState(at.network, at.node, CNetCommandQueue::kReasonAck);
+    // The panel stops asking at its start: a request heard after it is a
+    // memory lost again, to be taken up afresh.
+    if (IsStartOfWholeMemory(m_request) && IsNodeInRange(at.network, at.node))
+        NodeAsksForAll[at.network - 1][at.node - 1] = 0;
     CompleteCommand();
     const int net = m_queue.GetCurrentNetwork();
     if (m_request.m_strDone.startsWith(QLatin1String(kKindFiveDone))

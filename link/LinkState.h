@@ -38,7 +38,8 @@ extern NodeTable NodeCounters;
 // The node was suspended after a time-out.
 extern NodeFlagTable NodeTimedOut;
 // The node's last status asked for its whole memory, and the request was
-// taken up: the panel repeats it at every poll until its memory has gone.
+// taken up: the panel repeats it at every poll until its start reaches it.
+// A status without the request or the acknowledgement of a start ends it.
 extern NodeFlagTable NodeAsksForAll;
 // The node's activity bit of its last status record; its stored commands wait.
 extern NodeFlagTable NodeStatusFlag;

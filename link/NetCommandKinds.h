@@ -21,6 +21,14 @@ inline constexpr std::uint8_t PriorityAccess = 2;
 inline constexpr std::uint8_t AntiPassbackReset = 3;
 } // namespace NodeCommandOp
 
+// Second data byte of a node control: what the panel is told.
+namespace NodeControlArg {
+// The writes that follow start the panel's memory afresh; it stops asking
+// for its whole memory.
+inline constexpr std::uint8_t StartWholeMemory = 64;
+inline constexpr std::uint8_t EndOfUpdate = 1;
+} // namespace NodeControlArg
+
 // First payload byte of a time setting: which clock the panels keep.
 namespace TimeSettingMode {
 inline constexpr std::uint8_t StandardTime = 0x80;

@@ -43,11 +43,15 @@ TEST_F(ProgrammingRun, FirstRunSendsEveryControllerInFull)
         ASSERT_GE(commands.size(), 3u);
         total += static_cast<int>(commands.size());
         std::map<int, int> writesPerBank;
+        int starts = 0;
         for (const StoredCommand& stored : commands) {
-            EXPECT_FALSE(IsNodeControl(stored.command, 64)) << "nobody asked for a start";
+            starts += IsNodeControl(stored.command, 64) ? 1 : 0;
             if (stored.command.m_kind == NetKind::MemoryWrite)
                 ++writesPerBank[static_cast<std::uint8_t>(stored.command.m_payload[0])];
         }
+        // A panel that asked for its memory asks until a start reaches it.
+        EXPECT_EQ(starts, 1) << "whatever made it, a whole memory has its start";
+        EXPECT_TRUE(IsNodeControl(commands.front().command, 64));
         EXPECT_EQ(writesPerBank[0], 2) << "both halves of the image";
         EXPECT_EQ(writesPerBank[1], 1) << "the cardholders, in one run";
         EXPECT_TRUE(IsNodeControl(commands.back().command, 1));
@@ -107,8 +111,9 @@ TEST_F(ProgrammingRun, ReprogramAllFlagGivesOneStartAndIsCleared)
 
 // A node sent everything meets its panel's request only while its start
 // waits: once the start has gone, the rest cannot restore a panel that lost
-// its memory again. A change, or everything sent with no start because the
-// node's last-programmed copy is gone, meets no request.
+// its memory again. Whatever made the whole memory, its row marked for a
+// full reprogram or its last-programmed copy gone, it has that start; a
+// change meets no request.
 TEST_F(ProgrammingRun, StoredWholeMemoryIsKnownUntilItsStartIsSent)
 {
     ProgramOnceAndSend();
@@ -121,17 +126,19 @@ TEST_F(ProgrammingRun, StoredWholeMemoryIsKnownUntilItsStartIsSent)
     ASSERT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 1);
     const auto nodes = StoredByNode();
     ASSERT_GT(nodes.at(0x11).size(), 0u);
-    ASSERT_GT(nodes.at(0x13).size(), nodes.at(0x11).size());
+    EXPECT_FALSE(IsNodeControl(nodes.at(0x11).front().command, 64)) << "a change needs no start";
     EXPECT_FALSE(m_doc.HasStoredWholeMemory(1, 1));
-    EXPECT_FALSE(m_doc.HasStoredWholeMemory(1, 3));
 
-    const std::vector<StoredCommand>& whole = nodes.at(0x12);
-    ASSERT_TRUE(IsNodeControl(whole.front().command, 64));
-    ASSERT_GE(whole.size(), 3u);
-    EXPECT_TRUE(m_doc.HasStoredWholeMemory(1, 2));
-    ASSERT_TRUE(m_doc.RemoveNetCommand(whole.front().id));
-    EXPECT_EQ(m_doc.CountNetCommands(1, 2), static_cast<int>(whole.size()) - 1);
-    EXPECT_FALSE(m_doc.HasStoredWholeMemory(1, 2));
+    for (const auto& [node, made] : {std::pair{2, "row marked"}, std::pair{3, "copy gone"}}) {
+        SCOPED_TRACE(made);
+        const std::vector<StoredCommand>& whole = nodes.at(0x10 | node);
+        ASSERT_TRUE(IsNodeControl(whole.front().command, 64));
+        ASSERT_GT(whole.size(), nodes.at(0x11).size());
+        EXPECT_TRUE(m_doc.HasStoredWholeMemory(1, node));
+        ASSERT_TRUE(m_doc.RemoveNetCommand(whole.front().id));
+        EXPECT_EQ(m_doc.CountNetCommands(1, node), static_cast<int>(whole.size()) - 1);
+        EXPECT_FALSE(m_doc.HasStoredWholeMemory(1, node));
+    }
 }
 
 TEST_F(ProgrammingRun, FailedStoreKeepsTheRequestsForAFullSend)
@@ -186,14 +193,17 @@ TEST_F(ProgrammingRun, FailedStoreKeepsTheRequestsForAFullSend)
     EXPECT_EQ(nodes.at(0x11).front().command.m_payload.left(1), QByteArray("\x01", 1));
 }
 
+// Sent everything, a suspended node is started afresh by its whole
+// memory's start alone, as every other node is.
 TEST_F(ProgrammingRun, SuspendedNodeGetsOneStartPerRun)
 {
     NodeLinkState[0][1] = kNodeStateFailed;
     ASSERT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 1);
-    const auto nodes = StoredByNode();
-    const std::vector<StoredCommand>& commands = nodes.at(0x12);
-    EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](const StoredCommand& s) { return IsNodeControl(s.command, 64); }), 1);
-    EXPECT_FALSE(IsNodeControl(nodes.at(0x11).front().command, 64));
+    for (const auto& [address, commands] : StoredByNode()) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](const StoredCommand& s) { return IsNodeControl(s.command, 64); }), 1);
+        EXPECT_TRUE(IsNodeControl(commands.front().command, 64));
+    }
 }
 
 TEST_F(ProgrammingRun, SingleNodeRequestServesThatNodeAlone)

@@ -1617,6 +1617,61 @@ TEST_F(ScheduledRun, PanelThatLostItsMemoryIsSentItByTheRunThatMeetsIt)
     }
 }
 
+// Panels blank while the installation holds no last-programmed copy of
+// their files: each asks for its memory while the whole memory the missing
+// copy made is stored. That whole memory meets the request, its start
+// included: each panel is sent it once, as a panel that did not ask is,
+// asks no more, and the next run sends nothing.
+TEST_F(ScheduledRun, BlankPanelWithoutALastProgrammedCopyIsSentItsWholeMemoryOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> blank;
+    } cases[] = {
+        {"A1 blank", {1}},
+        {"every panel blank", {1, 2, 3}},
+    };
+    const auto writes = [&](int node) {
+        int count = 0;
+        line.WithNode(node, [&](PanelSimulator& panel) { count = panel.WritesApplied(); });
+        return count;
+    };
+    ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+    QDir copies(m_doc.BuildPath(CWFDoc::kLastProgrammed, QString()));
+    m_doc.OnCloseDocument();
+    // The writes of one whole memory, as a panel that did not ask is sent it.
+    std::optional<int> whole;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : copies.entryList(QDir::Files))
+            ASSERT_TRUE(copies.remove(name));
+        std::map<int, int> before;
+        for (int node : {1, 2, 3})
+            before[node] = writes(node);
+        for (int node : c.blank)
+            line.WithNode(node, [](PanelSimulator& panel) { panel.LoseMemory(); });
+
+        ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+        EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+        // A3 asks nothing in the first case.
+        if (!whole)
+            whole = writes(3) - before[3];
+        ASSERT_GT(*whole, 0);
+        for (int node : {1, 2, 3}) {
+            SCOPED_TRACE(node);
+            EXPECT_EQ(writes(node) - before[node], *whole) << "one whole memory";
+            line.WithNode(node, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
+        }
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ExpectPanelBanksEqualTheFiles(m_doc, line, {1, 2, 3});
+        m_doc.OnCloseDocument();
+    }
+    const int writesBefore = writes(1);
+    ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
+    EXPECT_EQ(writes(1), writesBefore) << "nothing is left to send";
+}
+
 // The start of the full send never reaches the panel: the run fails its
 // network naming the node, the request stays on disk, and the next run
 // sends the whole memory without the window.
@@ -2033,14 +2088,15 @@ TEST_F(SeveralNetworksRun, NetworkGivenUpAfterARestoreThatComesBackBlankIsSentIt
         });
         return count;
     };
+    std::map<int, qsizetype> startsBefore;
     for (int node : NodesOf(2)) {
-        EXPECT_EQ(starts(node), 0);
+        startsBefore[node] = starts(node);
         lineB.WithNode(node, [](PanelSimulator& panel) { panel.LoseMemory(); });
     }
     ASSERT_EQ(RunProgram("\\A"), 0) << LastRunLog().toStdString();
     EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.\r\nNet B passed.")) << LastRunLog().toStdString();
     for (int node : NodesOf(2)) {
-        EXPECT_EQ(starts(node), 1) << "B" << node << "'s whole memory is sent once";
+        EXPECT_EQ(starts(node) - startsBefore[node], 1) << "B" << node << "'s whole memory is sent once";
         lineB.WithNode(node, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
     }
     ASSERT_TRUE(m_doc.OnOpenDocument(m_path));

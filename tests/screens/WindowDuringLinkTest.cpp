@@ -1067,4 +1067,86 @@ TEST_F(WindowWithBOnTheModem, FailedVisitIsNoneOfTheNetworksOwnAttempts)
     EXPECT_EQ(boxes.Texts(), QStringList{givenUp});
 }
 
+// The demo's window with nothing wired at A4-A8, the master answering for
+// those addresses, and A1 a panel that asks for its whole memory.
+class WindowWithAPanelThatAsks : public WindowDuringLink
+{
+protected:
+    void SetUp() override
+    {
+        WindowDuringLink::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (int node = 4; node <= 8; ++node)
+            line.SetNodeMode(node, PanelLine::NodeMode::Answering);
+        line.WithNode(1, [](PanelSimulator& panel) { panel.LoseMemory(); });
+    }
+
+    int StartsToA1()
+    {
+        qsizetype starts = 0;
+        line.WithNode(1, [&](PanelSimulator& panel) {
+            starts = std::count_if(panel.NodeCommands().begin(), panel.NodeCommands().end(),
+                                   [](const QByteArray& command) { return command.startsWith("\x01\x40"); });
+        });
+        return static_cast<int>(starts);
+    }
+    int WritesToA1()
+    {
+        int writes = 0;
+        line.WithNode(1, [&](PanelSimulator& panel) { writes = panel.WritesApplied(); });
+        return writes;
+    }
+    // A1's row is marked for a whole reload and Program is lit.
+    bool A1MarkedAndProgramLit()
+    {
+        return g_setVestrels.FindByAddress(kNetA, 1) && (g_setVestrels.m_Flags & 1) != 0
+            && Form()->IsDataToProgramShown();
+    }
+    // Program pressed as the operator does; true once its commands are sent.
+    bool ProgramAndSend()
+    {
+        Form()->findChild<QAbstractButton*>(QString::number(CCommControlForm::IdProgram))->click();
+        return LinkMessageRecorder::WaitUntil(
+            [&] { return tour.Document()->GetPendingCommandCount() == 0 && !Form()->Link()->IsInFlight(); },
+            kDialogBoundMs);
+    }
+};
+
+// A1 asks for its whole memory and Program sends it; as it acknowledges the
+// end command A1 loses its memory again, and asks at every poll after. That
+// is a new request: A1 is marked, Program is lit, and Program sends A1 its
+// whole memory again, once.
+TEST_F(WindowWithAPanelThatAsks, PanelThatLosesItsMemoryAgainAtItsEndIsMarkedAndProgramSendsItOnce)
+{
+    Form()->findChild<QAbstractButton*>(QString::number(CCommControlForm::IdOnOffLine))->click();
+    ASSERT_TRUE(Form()->IsConnected()) << NetRunResults::ReasonLine(kNetA).toStdString();
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return A1MarkedAndProgramLit(); }, kDialogBoundMs))
+        << "A1's first request";
+    line.WithNode(1, [](PanelSimulator& panel) { panel.LoseMemoryAtNextEnd(); });
+    const int writesBefore = WritesToA1();
+    ASSERT_TRUE(ProgramAndSend());
+    const int whole = WritesToA1() - writesBefore;
+    ASSERT_GT(whole, 0);
+    EXPECT_EQ(StartsToA1(), 1);
+    line.WithNode(1, [](PanelSimulator& panel) { EXPECT_TRUE(panel.MemoryLost()) << "lost at the end"; });
+
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] { return A1MarkedAndProgramLit(); }, kDialogBoundMs))
+        << "A1 asks again at every poll";
+    ASSERT_TRUE(ProgramAndSend());
+    EXPECT_EQ(WritesToA1() - writesBefore, 2 * whole) << "A1's whole memory once more";
+    EXPECT_EQ(StartsToA1(), 2);
+    line.WithNode(1, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
+    ExpectPanelBanksEqualTheFiles(*tour.Document(), line, {1});
+
+    // The passes after hear no request: nothing more is marked or sent.
+    const int polls = RequestsTo(line, 0x11, NetKind::StatusPoll);
+    ASSERT_TRUE(LinkMessageRecorder::WaitUntil(
+        [&] { return RequestsTo(line, 0x11, NetKind::StatusPoll) >= polls + 2; }, kDialogBoundMs));
+    EXPECT_FALSE(A1MarkedAndProgramLit());
+    EXPECT_EQ(tour.Document()->GetPendingCommandCount(), 0);
+    EXPECT_EQ(StartsToA1(), 2);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
 } // namespace
