@@ -183,17 +183,22 @@ bool CopyWholeFile(const QString& from, const QString& to)
     if (!OpenForReading(source))
         return false;
     constexpr qint64 kPiece = 1 << 20;
+    const qint64 sizeAtOpen = source.size();
     return ReplaceWith(to, [&](int fd) {
         // Read to its end, not to the size it gives: some files give none.
         // A short piece is the end, or a failed read.
+        qint64 copied = 0;
         for (;;) {
             const QByteArray piece = source.read(kPiece);
             if (!WriteAll(fd, piece))
                 return false;
+            copied += piece.size();
             if (piece.size() < kPiece)
                 break;
         }
-        if (source.error() != QFileDevice::NoError) {
+        // An end met before the size the file gave is a read cut short: the
+        // copy would be taken for the whole file.
+        if (source.error() != QFileDevice::NoError || copied < sizeAtOpen) {
             ReadFailureWatch::NoteFailedRead(from);
             return false;
         }

@@ -981,12 +981,13 @@ protected:
     }
 
     QString SiteDatabase(const QString& file) const { return SiteDatabases() + file; }
-    // A database's copy in the day's set, in the set's one installation.
-    QString CopyInTheSet(const QString& file) const
+    // A file's copy in the day's set, in the set's one installation.
+    QString InTheSet(const QString& relative) const
     {
         const QStringList installations = QDir(m_set).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        return installations.size() == 1 ? m_set + "/" + installations[0] + "/Database/" + file : QString();
+        return installations.size() == 1 ? m_set + "/" + installations[0] + "/" + relative : QString();
     }
+    QString CopyInTheSet(const QString& file) const { return InTheSet("Database/" + file); }
 
     // Every file of the day's set, by its path below the set.
     Files TheSet() const
@@ -1122,6 +1123,46 @@ TEST_F(DamagedDatabaseBackup, ReadCutShortInTheCopyFailsTheBackupAndKeepsTheDays
         }
         EXPECT_TRUE(metInTheCopy) << file << ": no cut read of the copy failed the backup";
         EXPECT_EQ(ReadWholeFile(path).value_or(QByteArray()), sound);
+    }
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+}
+
+// Any other file of the installation whose read is cut short on its way
+// into the set fails the backup as a copy error, and the set keeps its whole
+// copy: a panel's image cut short would be restored as one.
+TEST_F(DamagedDatabaseBackup, ReadOfAnotherFileCutShortInTheCopyFailsTheBackupAndKeepsTheDaysSet)
+{
+    const QString site = QFileInfo(m_path).absolutePath() + "/";
+    for (const QString& file :
+         {QStringLiteral("Vestrels/GlobalSettings.dat"), QStringLiteral("Vestrels/Vestrel11.dat"),
+          QFileInfo(m_path).fileName()}) {
+        const QByteArray sound = ReadWholeFile(site + file).value_or(QByteArray());
+        ASSERT_FALSE(sound.isEmpty()) << file.toStdString();
+        QProcessEnvironment counted = FaultAt(site + file, "read", "0");
+        counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
+        ASSERT_EQ(RunProgram("\\B", counted), kExitPassed) << LastTaskLog().toStdString();
+        const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
+        ASSERT_GE(calls, 1) << file.toStdString();
+        bool refused = false;
+        for (int at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(::testing::Message() << file.toStdString() << " read " << at << " of " << calls);
+            const Files set = TheSet();
+            QProcessEnvironment cut = FaultAt(site + file, "read", QByteArray::number(at).constData());
+            cut.insert("WARDIX_FAULT_ERRNO", "SHORT");
+            const int exit = RunProgram("\\B", cut);
+            const QString log = LastTaskLog();
+            if (exit == kExitPassed) {
+                EXPECT_EQ(ReadWholeFile(InTheSet(file)).value_or(QByteArray()), sound);
+                continue;
+            }
+            EXPECT_TRUE(exit == kExitTaskFailed || exit == kExitRefused) << "exit " << exit << log.toStdString();
+            EXPECT_TRUE(log.contains("\r\nAuto-backup failed.")) << log.toStdString();
+            EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+            EXPECT_TRUE(TheSet() == set) << "the day's set changed";
+            refused = refused || log.contains("\r\nError copying files for the installation at " + site.chopped(1));
+        }
+        EXPECT_TRUE(refused) << file.toStdString() << ": no cut read of the copy failed the backup";
+        EXPECT_EQ(ReadWholeFile(site + file).value_or(QByteArray()), sound);
     }
     EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
 }
