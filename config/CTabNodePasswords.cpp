@@ -3,6 +3,7 @@
 #include "app/CWFDoc.h"
 #include "common/SharedHelpers.h"
 #include "config/NodeSetupLayout.h"
+#include "config/OperatorEntry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -44,15 +45,19 @@ CTabNodePasswords::CTabNodePasswords(CWFDoc& doc, QWidget* parent) : QWidget(par
     layout->addWidget(group);
     layout->addWidget(m_note);
     layout->addStretch();
-    m_shown.Take({m_remote, m_priority});
+}
+
+NodePasswordEntries CTabNodePasswords::Entries() const
+{
+    return {m_master, OperatorEntry(*m_remote), OperatorEntry(*m_priority)};
 }
 
 void CTabNodePasswords::Store()
 {
-    NodePasswordValues values;
-    values.master = m_master;
-    values.remote = m_remote->text();
-    values.priority = m_priority->text();
-    if (values.Store(m_doc.m_controllerMemory))
-        m_shown.Retake();
+    Entries().Store(m_doc.m_controllerMemory);
+}
+
+bool CTabNodePasswords::Edited() const
+{
+    return Entries().Differ(m_doc.m_controllerMemory);
 }

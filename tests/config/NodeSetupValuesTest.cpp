@@ -112,11 +112,9 @@ TEST_F(NodeSetup, DisplayMessageSetMarksDataOnlyWhenItChanges)
 TEST_F(NodeSetup, MasterPasswordIsStoredRightAligned)
 {
     Select(1);
-    NodePasswordValues values = NodePasswordValues::Load(m_doc);
-    ASSERT_TRUE(values.master);
-    values.remote = QStringLiteral("123");
-    values.priority = QStringLiteral("4567");
-    ASSERT_TRUE(values.Store(m_doc.m_controllerMemory));
+    ASSERT_TRUE(NodePasswordValues::Load(m_doc).master);
+    const NodePasswordEntries typed{true, QStringLiteral("123"), QStringLiteral("4567")};
+    ASSERT_TRUE(typed.Store(m_doc.m_controllerMemory));
     EXPECT_EQ(Bytes(VLLayout::kRemotePassword, VLLayout::kRemotePasswordLength), QByteArray("\0\0\0\0\0" "123", 8));
     EXPECT_EQ(Bytes(VLLayout::kPriorityPassword, VLLayout::kPriorityPasswordLength), QByteArray("\0\0" "4567", 6));
 }
@@ -125,9 +123,8 @@ TEST_F(NodeSetup, TooLongPasswordIsRefusedAndKeepsTheField)
 {
     Select(1);
     const QByteArray before = Bytes(VLLayout::kRemotePassword, VLLayout::kRemotePasswordLength);
-    NodePasswordValues values = NodePasswordValues::Load(m_doc);
-    values.remote = QStringLiteral("123456789");
-    EXPECT_FALSE(values.Store(m_doc.m_controllerMemory));
+    const NodePasswordEntries typed{true, QStringLiteral("123456789"), std::nullopt};
+    EXPECT_FALSE(typed.Store(m_doc.m_controllerMemory));
     EXPECT_EQ(Bytes(VLLayout::kRemotePassword, VLLayout::kRemotePasswordLength), before);
     EXPECT_EQ(boxes.Texts(), QStringList{"Remote Access Password can only be up to 8 characters long"});
 }
