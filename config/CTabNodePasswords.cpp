@@ -1,7 +1,6 @@
 #include "config/CTabNodePasswords.h"
 
 #include "app/CWFDoc.h"
-#include "common/SharedHelpers.h"
 #include "config/NodeSetupLayout.h"
 #include "config/OperatorEntry.h"
 
@@ -25,19 +24,19 @@ QLineEdit* PasswordField(const QString& text, QWidget* parent)
 
 } // namespace
 
-CTabNodePasswords::CTabNodePasswords(CWFDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+CTabNodePasswords::CTabNodePasswords(CWFDoc& doc, QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(NodeSetupLayout::kConfigurePrivilege), m_doc(doc)
 {
     setObjectName(QStringLiteral("CTabNodePasswords"));
     const NodePasswordValues values = NodePasswordValues::Load(doc);
     m_master = values.master;
-    const bool mayChange = OperatorHasPrivilege(NodeSetupLayout::kConfigurePrivilege);
     auto* group = new QGroupBox(QStringLiteral("Passwords"), this);
     auto* form = new QFormLayout(group);
     m_remote = PasswordField(values.remote, this);
-    m_remote->setEnabled(m_master && mayChange);
+    m_remote->setEnabled(m_master && MayChange());
     form->addRow(QStringLiteral("Remote Access:"), m_remote);
     m_priority = PasswordField(values.priority, this);
-    m_priority->setEnabled(mayChange);
+    m_priority->setEnabled(MayChange());
     form->addRow(QStringLiteral("Priority Access:"), m_priority);
     m_note = new QLabel(QStringLiteral("Note: Passwords must be set in the Master node."), this);
     m_note->setVisible(!m_master);

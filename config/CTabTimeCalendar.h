@@ -38,7 +38,6 @@ private:
     void ShowList(bool expiring, int selected);
 
     CTimeCalendarModel m_model;
-    bool m_mayChange = false;
     QLineEdit* m_on = nullptr;
     QLineEdit* m_off = nullptr;
     QListWidget* m_nonExpiringList = nullptr;

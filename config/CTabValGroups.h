@@ -44,7 +44,6 @@ private:
     void OnZoneChanged(int slot, int zone);
 
     CValGroupModel m_model;
-    bool m_mayChange;
     QSpinBox* m_groupSpin = nullptr;
     QLineEdit* m_name = nullptr;
     QComboBox* m_schedule = nullptr;

@@ -19,6 +19,7 @@
 #include "config/CTabNodeRemoteDevice.h"
 #include "config/ConfigViews.h"
 #include "config/NodeSetupLayout.h"
+#include "config/PageLayout.h"
 #include "database/FloorRows.h"
 #include "database/GlobalRecordsets.h"
 #include "image/NetworkPasswords.h"
@@ -689,6 +690,104 @@ TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFi
         EXPECT_EQ(nodes, c.sentTo);
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
     }
+}
+
+// Each page of node setup as an operator who lacks its right sees it, its
+// controls disabled and then made to hold another value: Apply and the close
+// after it store nothing of it. The display-message set stays every
+// operator's.
+TEST_F(NodeSetupForm, EveryPageStoresNothingForAnOperatorWithoutItsRight)
+{
+    const struct
+    {
+        const char* page;
+        int index;
+        int right;
+        std::function<QWidget*(QWidget*)> change;
+    } cases[] = {
+        {"Names", kNamesPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeNames*>(page)->ControllerField();
+             field->setText(QStringLiteral("Side Gate"));
+             return field;
+         }},
+        {"Relays", kRelaysPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeRelays*>(page)->ActivationField();
+             field->setText(QStringLiteral("300"));
+             return field;
+         }},
+        {"Modem", kModemPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeModem*>(page)->StringField(0);
+             field->setText(QStringLiteral("ATZ9"));
+             return field;
+         }},
+        {"Passwords", kPasswordsPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodePasswords*>(page)->RemoteField();
+             field->setText(QStringLiteral("654321"));
+             field->setModified(true);
+             return field;
+         }},
+        {"Remote Device", kDevicesPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeRemoteDevice*>(page)->NameEdit(3);
+             field->setText(QStringLiteral("Side reader"));
+             return field;
+         }},
+        {"Obstacle Transmitters", kObstaclesPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeObstacleXmtrs*>(page)->FacilityField(0);
+             field->setText(QStringLiteral("12"));
+             return field;
+         }},
+        {"Elevator Control", kElevatorPage, PageLayout::kGlobalProgrammingPrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CSingleVLFloorsForm*>(page)->GeneralPage()->TimeEdit();
+             field->setText(QStringLiteral("12"));
+             return field;
+         }},
+    };
+    ApplyOnceOn(1);
+    ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+    ASSERT_TRUE(doc->ClearNetCommands());
+    doc->SetDataToProgram(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        LogInOperatorWithout(app, c.right);
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        const QString name = g_setVestrels.m_VestrelName;
+        CSingleVLSettingForm* form = Open(1);
+        ASSERT_NE(form, nullptr);
+        const QByteArray file = ImageFile();
+        const auto entry = NetworkPasswords::Remote(1);
+        form->Tabs()->setCurrentIndex(c.index);
+        const QWidget* changed = c.change(form->Tabs()->widget(c.index));
+        EXPECT_FALSE(changed->isEnabled());
+        form->ApplyButton()->click();
+        Leave();
+        EXPECT_EQ(ImageFile(), file);
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        EXPECT_EQ(g_setVestrels.m_VestrelName, name);
+        EXPECT_EQ(NetworkPasswords::Remote(1), entry);
+        EXPECT_EQ(doc->GetDataToProgram(), 0);
+        EXPECT_TRUE(NextRun().empty()) << "nothing to send";
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    }
+
+    LogInOperatorWithout(app, NodeSetupLayout::kConfigurePrivilege);
+    CSingleVLSettingForm* form = Open(1);
+    ASSERT_NE(form, nullptr);
+    QComboBox* sets = PageAt<CTabNodeNames>(form, kNamesPage)->DisplayMessageSetList();
+    ASSERT_TRUE(sets->isEnabled());
+    const int set = (sets->currentIndex() + 1) % sets->count();
+    sets->setCurrentIndex(set);
+    form->ApplyButton()->click();
+    Leave();
+    ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+    EXPECT_EQ(g_setVestrels.m_DisplayMessageSet, set) << "the display-message set chosen";
+    EXPECT_EQ(doc->GetDataToProgram(), 1);
 }
 
 TEST_F(NodeSetupForm, LeavingWithoutApplyDropsTheEdits)
