@@ -12,12 +12,10 @@
 
 namespace {
 
-constexpr const char* kPasswordMask = "999999";
-
 QLineEdit* PasswordField(const QString& text, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
-    field->setInputMask(QString::fromLatin1(kPasswordMask));
+    field->setInputMask(QString(NodePasswordValues::kFieldDigits, QLatin1Char('9')));
     field->setText(text);
     return field;
 }

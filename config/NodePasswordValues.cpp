@@ -20,6 +20,12 @@ QString WithoutLeadingNuls(const RemotePassword& bytes)
     return QString::fromLatin1(text + skip, static_cast<int>(bytes.size()) - skip);
 }
 
+QString AsShown(const QString& stored)
+{
+    const bool digits = std::all_of(stored.begin(), stored.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digits && stored.size() <= NodePasswordValues::kFieldDigits ? stored : QString();
+}
+
 using PasswordExchange = bool (CVLControllerMemory::*)(QString&, int);
 
 // A password read drops only its leading NULs and one written gets them back,
@@ -52,15 +58,17 @@ NodePasswordValues NodePasswordValues::Load(CWFDoc& doc)
     doc.ControllerNetAddress(net);
     CVLControllerMemory& image = doc.m_controllerMemory;
     image.ExchangePriorityPassword(values.priority, 1);
+    values.priority = AsShown(values.priority);
     values.master = node == kMasterNode;
     if (values.master) {
         image.ExchangeRemotePassword(values.remote, 1);
-        return values;
+    } else {
+        const std::optional<RemotePassword> entry = NetworkPasswords::Remote(net);
+        values.remote = entry ? WithoutLeadingNuls(*entry) : QString();
+        if (values.remote.isEmpty())
+            values.remote = QString::fromLatin1(kUnsetNetworkPassword);
     }
-    const std::optional<RemotePassword> entry = NetworkPasswords::Remote(net);
-    values.remote = entry ? WithoutLeadingNuls(*entry) : QString();
-    if (values.remote.isEmpty())
-        values.remote = QString::fromLatin1(kUnsetNetworkPassword);
+    values.remote = AsShown(values.remote);
     return values;
 }
 

@@ -10,8 +10,13 @@ class CWFDoc;
 
 // The Passwords page of node setup as it shows. A network's remote-access
 // password is kept by its node 1; the other nodes show the network's entry.
+// A password that is not all digits, or longer than the field, shows as an
+// empty field rather than as the digits the field would take of it.
 struct NodePasswordValues
 {
+    // The fields take digits only.
+    static constexpr int kFieldDigits = 6;
+
     QString remote;
     QString priority;
     bool master = false;

@@ -616,6 +616,13 @@ TEST_F(NodeSetupOnUnshowablePasswords, ApplyWithNothingChangedKeepsEveryPassword
         const QByteArray file = ImageFile();
         const QByteArray entry = Entry(NetworkPasswords::Remote(1));
         form->Tabs()->setCurrentIndex(kPasswordsPage);
+        auto* page = PageAt<CTabNodePasswords>(form, kPasswordsPage);
+        if (!stored.remote.isEmpty()) {
+            EXPECT_EQ(page->RemoteField()->text(), "") << "no digits the password does not hold";
+        }
+        if (!stored.priority.isEmpty()) {
+            EXPECT_EQ(page->PriorityField()->text(), "") << "no digits the password does not hold";
+        }
         EXPECT_FALSE(form->HoldsUnappliedChanges()) << "the page as it opened";
         form->ApplyButton()->click();
         Leave();
@@ -641,8 +648,9 @@ void TypePassword(QLineEdit* field, const QString& text)
     }
 }
 
-// What the operator types is compared with the stored bytes: the digits a
-// field showed of a password it could not show are a new password.
+// What the operator types is compared with the stored bytes, not with the
+// empty field a password it could not show left: the digits of a password
+// with letters are a new password.
 TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFieldShowed)
 {
     const QByteArray typedRemote("\0\0\0\0" "1234", VLLayout::kRemotePasswordLength);
@@ -654,11 +662,11 @@ TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFi
         QByteArray bytes;
         std::set<int> sentTo;
     } cases[] = {
-        {{"the digits a link password with letters showed", 1, kLetters, {}}, true, "1234", typedRemote,
+        {{"digits typed over a link password with letters", 1, kLetters, {}}, true, "1234", typedRemote,
          {kNodeA1, (1 << 4) | 2, kNodeA3}},
         {{"a new remote password over erased bytes", 1, kErasedRemote, {}}, true, "654321",
          QByteArray("\0\0" "654321", VLLayout::kRemotePasswordLength), {kNodeA1, (1 << 4) | 2, kNodeA3}},
-        {{"the digits a priority password with letters showed", 1, {}, kPriorityLetters}, false, "2468",
+        {{"digits typed over a priority password with letters", 1, {}, kPriorityLetters}, false, "2468",
          QByteArray("\0\0" "2468", VLLayout::kPriorityPasswordLength), {kNodeA1}},
     };
     for (const auto& c : cases) {

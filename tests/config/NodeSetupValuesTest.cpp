@@ -129,6 +129,40 @@ TEST_F(NodeSetup, TooLongPasswordIsRefusedAndKeepsTheField)
     EXPECT_EQ(boxes.Texts(), QStringList{"Remote Access Password can only be up to 8 characters long"});
 }
 
+// The six-digit fields show a password only whole: digits they would take
+// of one with letters or of eight characters are not its password.
+TEST_F(NodeSetup, PasswordsShowOnlyWhenTheFieldsHoldThemWhole)
+{
+    const struct
+    {
+        // The priority password is its last six bytes.
+        QByteArray remote;
+        QString shown;
+        QString priorityShown;
+    } cases[] = {
+        {QByteArray("\0\0\0\0\0" "123", 8), "123", "123"},
+        {QByteArray("\0\0" "654321", 8), "654321", "654321"},
+        {QByteArray("\0\0" "AB1234", 8), "", ""},
+        {QByteArray("12345678"), "", "345678"},
+        {QByteArray(8, '\xFF'), "", ""},
+        {QByteArray("\0\0" "12\0" "345", 8), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remote.toHex().toStdString());
+        Select(1);
+        RemotePassword entry{};
+        std::copy(c.remote.begin(), c.remote.end(), entry.begin());
+        std::copy(entry.begin(), entry.end(), m_doc.m_controllerMemory.Image().begin() + VLLayout::kRemotePassword);
+        std::copy(entry.begin() + 2, entry.end(), m_doc.m_controllerMemory.Image().begin() + VLLayout::kPriorityPassword);
+        const NodePasswordValues master = NodePasswordValues::Load(m_doc);
+        EXPECT_EQ(master.remote, c.shown);
+        EXPECT_EQ(master.priority, c.priorityShown);
+        ShareSavedPasswords(m_doc.m_controllerMemory, 1, 1);
+        Select(2);
+        EXPECT_EQ(NodePasswordValues::Load(m_doc).remote, c.shown) << "another node shows the network's entry";
+    }
+}
+
 TEST_F(NodeSetup, OtherNodesShowTheNetworksEntryOrTheDefault)
 {
     NetworkPasswords::Reset();
