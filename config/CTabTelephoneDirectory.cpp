@@ -50,7 +50,8 @@ CStepSpin::CStepSpin(QWidget* parent) : QSpinBox(parent)
 }
 
 CTabTelephoneDirectory::CTabTelephoneDirectory(CWFDoc& doc, std::function<void()> messagesChanged, QWidget* parent)
-    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_doc(doc), m_messagesChanged(std::move(messagesChanged))
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_doc(doc),
+      m_messagesChanged(std::move(messagesChanged))
 {
     setObjectName(QStringLiteral("CTabTelephoneDirectory"));
     m_values.Load(doc);
