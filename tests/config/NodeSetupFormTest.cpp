@@ -76,6 +76,7 @@ constexpr int kObstaclesPage = 5;
 constexpr int kElevatorPage = 6;
 constexpr int kGeneralPage = 7;
 constexpr int kNodeA1 = (1 << 4) | 1;
+constexpr int kNodeA2 = (1 << 4) | 2;
 constexpr int kNodeA3 = (1 << 4) | 3;
 // Positions in the lists of DV1-DV6.
 constexpr int kKeypadPosition = 1;
@@ -545,6 +546,7 @@ TEST_F(NodeSetupOnUnshowableRelays, ApplyWithoutTheConfigureRightKeepsEveryByte)
     LogInPlainOperator(app, kNoPrivilege);
     Run("nothing changed", [](CTabNodeRelays*) {}, {});
 }
+
 // Passwords of a node that its six-digit fields cannot show: a link password
 // with letters as the installation of node 1 copies it into the master's
 // image, eight characters or erased bytes written by another tool.
@@ -650,7 +652,7 @@ void TypePassword(QLineEdit* field, const QString& text)
 
 // What the operator types is compared with the stored bytes, not with the
 // empty field a password it could not show left: the digits of a password
-// with letters are a new password.
+// with letters are a new password, the stored digits typed again are none.
 TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFieldShowed)
 {
     const QByteArray typedRemote("\0\0\0\0" "1234", VLLayout::kRemotePasswordLength);
@@ -663,11 +665,13 @@ TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFi
         std::set<int> sentTo;
     } cases[] = {
         {{"digits typed over a link password with letters", 1, kLetters, {}}, true, "1234", typedRemote,
-         {kNodeA1, (1 << 4) | 2, kNodeA3}},
+         {kNodeA1, kNodeA2, kNodeA3}},
         {{"a new remote password over erased bytes", 1, kErasedRemote, {}}, true, "654321",
-         QByteArray("\0\0" "654321", VLLayout::kRemotePasswordLength), {kNodeA1, (1 << 4) | 2, kNodeA3}},
+         QByteArray("\0\0" "654321", VLLayout::kRemotePasswordLength), {kNodeA1, kNodeA2, kNodeA3}},
         {{"digits typed over a priority password with letters", 1, {}, kPriorityLetters}, false, "2468",
          QByteArray("\0\0" "2468", VLLayout::kPriorityPasswordLength), {kNodeA1}},
+        {{"the stored digits typed again", 1, QByteArray("\0\0" "135790", VLLayout::kRemotePasswordLength), {}},
+         true, "135790", QByteArray("\0\0" "135790", VLLayout::kRemotePasswordLength), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.what);
@@ -679,7 +683,7 @@ TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFi
         QLineEdit* field = c.remoteField ? page->RemoteField() : page->PriorityField();
         TypePassword(field, QString::fromLatin1(c.typed));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
-        EXPECT_TRUE(form->HoldsUnappliedChanges());
+        EXPECT_EQ(form->HoldsUnappliedChanges(), !c.sentTo.empty());
         form->ApplyButton()->click();
         EXPECT_FALSE(form->HoldsUnappliedChanges());
         Leave();
@@ -688,7 +692,7 @@ TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFi
         if (c.remoteField) {
             EXPECT_EQ(Entry(NetworkPasswords::Remote(1)), c.bytes) << "the network's entry";
         }
-        EXPECT_EQ(doc->GetDataToProgram(), 1);
+        EXPECT_EQ(doc->GetDataToProgram(), c.sentTo.empty() ? 0 : 1);
         std::set<int> nodes;
         for (const auto& [address, commands] : NextRun()) {
             const std::optional<QByteArray> sent = SentAt(commands, at, static_cast<int>(c.bytes.size()));
