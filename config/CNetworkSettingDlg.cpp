@@ -89,7 +89,7 @@ void CNetworkSettingDlg::BuildPages()
 void CNetworkSettingDlg::SaveAllPages()
 {
     for (INetworkSettingsPage* page : m_storeOrder)
-        page->Store();
+        StorePage(*page);
 }
 
 bool CNetworkSettingDlg::OnApply()

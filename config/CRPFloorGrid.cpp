@@ -21,7 +21,7 @@ constexpr int kColumnWidthCharacters = 11;
 } // namespace
 
 CRPFloorGrid::CRPFloorGrid(QWidget* parent)
-    : QWidget(parent), m_mayChange(OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege))
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege)
 {
     setObjectName(QStringLiteral("CRPFloorGrid"));
     auto* layout = new QHBoxLayout(this);
@@ -58,7 +58,7 @@ void CRPFloorGrid::Fill()
         m_cells.Load({});
     }
     // Without the right the ticks show greyed, as the other pages' controls.
-    const Qt::ItemFlags flags = m_mayChange ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
+    const Qt::ItemFlags flags = MayChange() ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
     const QSignalBlocker quiet(m_grid);
     m_grid->clearContents();
     m_grid->setColumnCount(m_cells.Columns());
@@ -82,14 +82,12 @@ void CRPFloorGrid::OnItemChanged(QTableWidgetItem* item)
 
 void CRPFloorGrid::OnCellChanged(int column, int row, int value)
 {
-    if (m_mayChange)
+    if (MayChange())
         m_cells.SetCell(column, row, value);
 }
 
 void CRPFloorGrid::Store()
 {
-    if (!m_mayChange)
-        return;
     try {
         FloorRows::WriteSchedules(g_setFloorNames, m_cells.Masks());
     } catch (const DatabaseException& error) {

@@ -32,7 +32,6 @@ protected:
 private:
     void OnItemChanged(QTableWidgetItem* item);
 
-    bool m_mayChange = false;
     bool m_filled = false;
     QTableWidget* m_grid = nullptr;
     FloorGridCells m_cells;

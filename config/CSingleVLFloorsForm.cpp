@@ -3,6 +3,7 @@
 #include "app/CWFDoc.h"
 #include "config/CTabCab.h"
 #include "config/CTabCabGeneral.h"
+#include "config/PageLayout.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
 
@@ -12,7 +13,8 @@
 
 #include <algorithm>
 
-CSingleVLFloorsForm::CSingleVLFloorsForm(CWFDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+CSingleVLFloorsForm::CSingleVLFloorsForm(CWFDoc& doc, QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_doc(doc)
 {
     setObjectName(QStringLiteral("CSingleVLFloorsForm"));
     auto* layout = new QVBoxLayout(this);

@@ -105,7 +105,7 @@ bool CSingleVLSettingForm::StorePages()
     // failed write is shown and stops the save, not the program.
     try {
         for (INetworkSettingsPage* page : m_storeOrder)
-            page->Store();
+            StorePage(*page);
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
         return false;
@@ -116,9 +116,13 @@ bool CSingleVLSettingForm::StorePages()
 void CSingleVLSettingForm::SaveNodeRecord()
 {
     CVLControllerMemory& image = m_doc->m_controllerMemory;
+    // The names and strings of pages that only showed are not the operator's.
+    if (m_modem->MayChange())
+        m_modem->WriteImage(image);
+    if (!m_names->MayChange())
+        return;
     const NodeNamesValues names = m_names->Values();
     names.WriteImage(image);
-    m_modem->WriteImage(image);
     try {
         if (!g_setVestrels.IsOpen() || !g_setVestrels.FindByID(m_vestrelId))
             return;

@@ -3,7 +3,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 
-CTabAntiPassDlg::CTabAntiPassDlg(CWFDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+CTabAntiPassDlg::CTabAntiPassDlg(CWFDoc& doc, QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(kEveryOperator), m_doc(doc)
 {
     setObjectName(QStringLiteral("CTabAntiPassDlg"));
     m_value.Load(doc);

@@ -1,6 +1,5 @@
 #include "config/CTabButtonSchedule.h"
 
-#include "common/SharedHelpers.h"
 #include "common/Vocabulary.h"
 #include "config/PageLayout.h"
 
@@ -16,11 +15,11 @@ constexpr std::array<const char*, ButtonScheduleValues::kRelays> kRelayLabels = 
 
 } // namespace
 
-CTabButtonSchedule::CTabButtonSchedule(CWFDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+CTabButtonSchedule::CTabButtonSchedule(CWFDoc& doc, QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_doc(doc)
 {
     setObjectName(QStringLiteral("CTabButtonSchedule"));
     m_values.Load(doc);
-    const bool mayChange = OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege);
     auto* layout = new QVBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("Global Button Schedule"), this);
     auto* form = new QFormLayout(box);
@@ -29,7 +28,7 @@ CTabButtonSchedule::CTabButtonSchedule(CWFDoc& doc, QWidget* parent) : QWidget(p
         for (int b = 0; b < ButtonScheduleValues::kChoices; ++b)
             m_lists[r]->addItem(QString::fromLatin1(ButtonNames[b]));
         m_lists[r]->setCurrentIndex(m_values.index[r]);
-        m_lists[r]->setEnabled(mayChange);
+        m_lists[r]->setEnabled(MayChange());
         form->addRow(QString::fromLatin1(kRelayLabels[r]), m_lists[r]);
     }
     layout->addWidget(box);

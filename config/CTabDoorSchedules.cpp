@@ -22,16 +22,16 @@ constexpr int kRowRole = Qt::UserRole;
 
 } // namespace
 
-CTabDoorSchedules::CTabDoorSchedules(QWidget* parent) : QWidget(parent)
+CTabDoorSchedules::CTabDoorSchedules(QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege)
 {
     setObjectName(QStringLiteral("CTabDoorSchedules"));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildHalf(kFirstHalf, kFirstHalfFirst, kFirstHalfLast));
     layout->addWidget(BuildHalf(kSecondHalf, kSecondHalfFirst, kSecondHalfLast));
-    const bool mayChange = OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege);
     for (int half = 0; half < kHalves; ++half) {
         FillDoors(half);
-        m_doors[static_cast<size_t>(half)]->setEnabled(mayChange);
+        m_doors[static_cast<size_t>(half)]->setEnabled(MayChange());
     }
 }
 
@@ -123,6 +123,9 @@ void CTabDoorSchedules::Commit(CommitMode mode)
 
 bool CTabDoorSchedules::CommitLists(bool write)
 {
+    // The marks only showed: a mask read before another edit of the table is not written back.
+    if (!MayChange())
+        return false;
     bool changed = false;
     for (int half = 0; half < kHalves; ++half) {
         const int shown = m_shown[static_cast<size_t>(half)];

@@ -1,6 +1,5 @@
 #include "config/CTabFacilityCodes.h"
 
-#include "common/SharedHelpers.h"
 #include "config/IntegerField.h"
 #include "config/PageLayout.h"
 
@@ -23,11 +22,11 @@ constexpr int kFieldWidth = 70;
 
 } // namespace
 
-CTabFacilityCodes::CTabFacilityCodes(CWFDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+CTabFacilityCodes::CTabFacilityCodes(CWFDoc& doc, QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_doc(doc)
 {
     setObjectName(QStringLiteral("CTabFacilityCodes"));
     m_values.Load(doc);
-    const bool mayChange = OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege);
     auto* outer = new QVBoxLayout(this);
     auto* layout = new QHBoxLayout;
     outer->addLayout(layout);
@@ -47,7 +46,7 @@ CTabFacilityCodes::CTabFacilityCodes(CWFDoc& doc, QWidget* parent) : QWidget(par
             auto* field = new QLineEdit(box);
             field->setAlignment(Qt::AlignRight);
             field->setMaximumWidth(kFieldWidth);
-            field->setEnabled(mayChange);
+            field->setEnabled(MayChange());
             grid->addWidget(field, row, column + 1);
             (*fields)[i] = field;
         }

@@ -1,6 +1,5 @@
 #include "config/CTabNodeModem.h"
 
-#include "common/SharedHelpers.h"
 #include "config/NodeSetupLayout.h"
 #include "config/PanelTextField.h"
 #include "image/CVLControllerMemory.h"
@@ -16,16 +15,16 @@ constexpr std::array<const char*, CTabNodeModem::kStrings> kLabels = {"Init stri
 
 } // namespace
 
-CTabNodeModem::CTabNodeModem(CVLControllerMemory& image, QWidget* parent) : QWidget(parent)
+CTabNodeModem::CTabNodeModem(CVLControllerMemory& image, QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(NodeSetupLayout::kConfigurePrivilege)
 {
     setObjectName(QStringLiteral("CTabNodeModem"));
-    const bool mayChange = OperatorHasPrivilege(NodeSetupLayout::kConfigurePrivilege);
     for (int i = 0; i < kStrings; ++i) {
         QString text;
         image.ExchangeModemString(i, text, 1);
         m_fields[i] = new QLineEdit(text, this);
         m_fields[i]->setMaxLength(NodeSetupLayout::kNameLength);
-        m_fields[i]->setEnabled(mayChange);
+        m_fields[i]->setEnabled(MayChange());
     }
     auto* form = new QFormLayout(this);
     for (int i : {kTermination, 0, 1})

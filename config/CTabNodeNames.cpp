@@ -1,6 +1,5 @@
 #include "config/CTabNodeNames.h"
 
-#include "common/SharedHelpers.h"
 #include "config/IntegerField.h"
 #include "config/NodeSetupLayout.h"
 #include "config/PanelTextField.h"
@@ -44,10 +43,11 @@ std::uint8_t ChosenByte(const QComboBox* list, std::uint8_t stored)
 } // namespace
 
 CTabNodeNames::CTabNodeNames(CWFDoc& doc, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_loaded(NodeNamesValues::Load(doc))
+    : QWidget(parent), INetworkSettingsPage(NodeSetupLayout::kConfigurePrivilege), m_doc(doc),
+      m_loaded(NodeNamesValues::Load(doc))
 {
     setObjectName(QStringLiteral("CTabNodeNames"));
-    const bool mayChange = OperatorHasPrivilege(NodeSetupLayout::kConfigurePrivilege);
+    const bool mayChange = MayChange();
     auto* names = new QGroupBox(QStringLiteral("Names"), this);
     auto* form = new QFormLayout(names);
     m_installation = NameField(m_loaded.installation, kInstallationLength, this);
@@ -178,6 +178,13 @@ void CTabNodeNames::Store()
     const NodeNamesValues values = Values();
     values.Store(m_doc);
     m_loaded = values;
+}
+
+// The display-message set is chosen by every operator.
+void CTabNodeNames::StoreOpenControls()
+{
+    m_loaded.displayMessageSet = Values().displayMessageSet;
+    m_loaded.StoreDisplayMessageSet(m_doc);
 }
 
 bool CTabNodeNames::Edited() const

@@ -1,6 +1,5 @@
 #include "config/CTabNodeObstacleXmtrs.h"
 
-#include "common/SharedHelpers.h"
 #include "config/IntegerField.h"
 #include "config/NodeSetupLayout.h"
 #include "config/PanelTextField.h"
@@ -24,10 +23,9 @@ enum Column { kRowName, kFacility, kId, kName, kRelay, kRemove };
 } // namespace
 
 CTabNodeObstacleXmtrs::CTabNodeObstacleXmtrs(CVLControllerMemory& image, QWidget* parent)
-    : QWidget(parent), m_image(image)
+    : QWidget(parent), INetworkSettingsPage(NodeSetupLayout::kConfigurePrivilege), m_image(image)
 {
     setObjectName(QStringLiteral("CTabNodeObstacleXmtrs"));
-    const bool mayChange = OperatorHasPrivilege(NodeSetupLayout::kConfigurePrivilege);
     auto* group = new QGroupBox(QStringLiteral("Obstacle Transmitters"), this);
     auto* grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("Fac:"), this), 0, kFacility);
@@ -49,7 +47,7 @@ CTabNodeObstacleXmtrs::CTabNodeObstacleXmtrs(CVLControllerMemory& image, QWidget
         grid->addWidget(controls.remove, line, kRemove);
         for (QWidget* control : {static_cast<QWidget*>(controls.facility), static_cast<QWidget*>(controls.id),
                                  static_cast<QWidget*>(controls.name), static_cast<QWidget*>(controls.remove)})
-            control->setEnabled(mayChange);
+            control->setEnabled(MayChange());
         ObstacleRecord block{};
         image.ExchangeObstacleBlock(row, block, 1);
         Show(row, ObstacleTransmitter::Decode(block));

@@ -1,8 +1,8 @@
 #include "config/CTabNodePasswords.h"
 
 #include "app/CWFDoc.h"
-#include "common/SharedHelpers.h"
 #include "config/NodeSetupLayout.h"
+#include "config/OperatorEntry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,31 +12,29 @@
 
 namespace {
 
-constexpr const char* kPasswordMask = "999999";
-
 QLineEdit* PasswordField(const QString& text, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
-    field->setInputMask(QString::fromLatin1(kPasswordMask));
+    field->setInputMask(QString(NodePasswordValues::kFieldDigits, QLatin1Char('9')));
     field->setText(text);
     return field;
 }
 
 } // namespace
 
-CTabNodePasswords::CTabNodePasswords(CWFDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
+CTabNodePasswords::CTabNodePasswords(CWFDoc& doc, QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(NodeSetupLayout::kConfigurePrivilege), m_doc(doc)
 {
     setObjectName(QStringLiteral("CTabNodePasswords"));
     const NodePasswordValues values = NodePasswordValues::Load(doc);
     m_master = values.master;
-    const bool mayChange = OperatorHasPrivilege(NodeSetupLayout::kConfigurePrivilege);
     auto* group = new QGroupBox(QStringLiteral("Passwords"), this);
     auto* form = new QFormLayout(group);
     m_remote = PasswordField(values.remote, this);
-    m_remote->setEnabled(m_master && mayChange);
+    m_remote->setEnabled(m_master && MayChange());
     form->addRow(QStringLiteral("Remote Access:"), m_remote);
     m_priority = PasswordField(values.priority, this);
-    m_priority->setEnabled(mayChange);
+    m_priority->setEnabled(MayChange());
     form->addRow(QStringLiteral("Priority Access:"), m_priority);
     m_note = new QLabel(QStringLiteral("Note: Passwords must be set in the Master node."), this);
     m_note->setVisible(!m_master);
@@ -44,15 +42,19 @@ CTabNodePasswords::CTabNodePasswords(CWFDoc& doc, QWidget* parent) : QWidget(par
     layout->addWidget(group);
     layout->addWidget(m_note);
     layout->addStretch();
-    m_shown.Take({m_remote, m_priority});
+}
+
+NodePasswordEntries CTabNodePasswords::Entries() const
+{
+    return {m_master, OperatorEntry(*m_remote), OperatorEntry(*m_priority)};
 }
 
 void CTabNodePasswords::Store()
 {
-    NodePasswordValues values;
-    values.master = m_master;
-    values.remote = m_remote->text();
-    values.priority = m_priority->text();
-    if (values.Store(m_doc.m_controllerMemory))
-        m_shown.Retake();
+    Entries().Store(m_doc.m_controllerMemory);
+}
+
+bool CTabNodePasswords::Edited() const
+{
+    return Entries().Differ(m_doc.m_controllerMemory);
 }

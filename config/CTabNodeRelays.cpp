@@ -1,7 +1,6 @@
 #include "config/CTabNodeRelays.h"
 
 #include "app/CWFDoc.h"
-#include "common/SharedHelpers.h"
 #include "config/CScheduleBar.h"
 #include "config/CScheduleBarSource.h"
 #include "config/IntegerField.h"
@@ -42,7 +41,7 @@ QComboBox* ListOf(const QStringList& items, QWidget* parent)
 } // namespace
 
 CTabNodeRelays::CTabNodeRelays(CWFDoc& doc, CScheduleBarSource& bars, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_mayChange(OperatorHasPrivilege(NodeSetupLayout::kConfigurePrivilege))
+    : QWidget(parent), INetworkSettingsPage(NodeSetupLayout::kConfigurePrivilege), m_doc(doc)
 {
     setObjectName(QStringLiteral("CTabNodeRelays"));
     // Only shown: a file that cannot be read leaves every zone empty.
@@ -89,7 +88,7 @@ CTabNodeRelays::CTabNodeRelays(CWFDoc& doc, CScheduleBarSource& bars, QWidget* p
         grid->addWidget(new QLabel(QString::fromLatin1(ValidDays::kColumnHeads[c]), zones), 0, c + 1, Qt::AlignHCenter);
     for (int slot = 0; slot < RelaySettings::kZoneSlots; ++slot) {
         m_zoneSpins[slot] = new ZoneNumberSpin(kMaxZone, zones);
-        m_zoneSpins[slot]->setEnabled(m_mayChange);
+        m_zoneSpins[slot]->setEnabled(MayChange());
         grid->addWidget(m_zoneSpins[slot], slot + 1, 0);
         for (int c = 0; c < ValidDays::kColumns; ++c) {
             m_days[slot][c] = new QCheckBox(zones);
@@ -117,7 +116,7 @@ CTabNodeRelays::CTabNodeRelays(CWFDoc& doc, CScheduleBarSource& bars, QWidget* p
 
     for (QWidget* control : {static_cast<QWidget*>(m_activation), static_cast<QWidget*>(m_activationSpin),
                              static_cast<QWidget*>(m_digit), static_cast<QWidget*>(m_timing)})
-        control->setEnabled(m_mayChange);
+        control->setEnabled(MayChange());
     Show(0);
     connect(m_relayList, &QComboBox::currentIndexChanged, this, &CTabNodeRelays::OnRelayChosen);
     connect(m_operation, &QComboBox::currentIndexChanged, this, &CTabNodeRelays::ShowAssociations);
@@ -134,7 +133,7 @@ CTabNodeRelays::~CTabNodeRelays() = default;
 void CTabNodeRelays::Show(int relay)
 {
     m_shown = relay;
-    m_operation->setEnabled(m_mayChange);
+    m_operation->setEnabled(MayChange());
     {
         const QSignalBlocker quiet(m_relayList);
         m_relayList->clear();
@@ -190,7 +189,7 @@ void CTabNodeRelays::ShowAssociations()
         m_doc.DoorLabel(label, others[i] + kFirstDoor, true);
         m_associations[i]->setText(label);
         m_associations[i]->setChecked(takes && (m_records[m_shown].associations & (1u << others[i])));
-        m_associations[i]->setEnabled(takes && m_mayChange);
+        m_associations[i]->setEnabled(takes && MayChange());
     }
     m_associationGroup->setEnabled(takes);
 }
@@ -243,7 +242,7 @@ std::optional<RelaySettings> CTabNodeRelays::Entered() const
 bool CTabNodeRelays::Commit()
 {
     // Shown only: nothing here is the operator's.
-    if (!m_mayChange)
+    if (!MayChange())
         return true;
     const std::optional<RelaySettings> settings = Entered();
     if (!settings) {

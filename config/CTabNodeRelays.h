@@ -61,7 +61,6 @@ private:
 
     CWFDoc& m_doc;
     CVLGlobalMemory m_global;
-    bool m_mayChange = false;
     int m_shown = 0;
     std::array<RelaySettings, RelaySettings::kRelays> m_records{};
     // The records as loaded, then as last stored.

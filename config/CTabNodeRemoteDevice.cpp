@@ -1,7 +1,6 @@
 #include "config/CTabNodeRemoteDevice.h"
 
 #include "app/CWFDoc.h"
-#include "common/SharedHelpers.h"
 #include "config/NodeSetupLayout.h"
 #include "config/PageLayout.h"
 #include "config/PanelTextField.h"
@@ -34,7 +33,7 @@ QString DeviceWords(int row)
 } // namespace
 
 CTabNodeRemoteDevice::CTabNodeRemoteDevice(CWFDoc& doc, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_mayChange(OperatorHasPrivilege(NodeSetupLayout::kConfigurePrivilege))
+    : QWidget(parent), INetworkSettingsPage(NodeSetupLayout::kConfigurePrivilege), m_doc(doc)
 {
     setObjectName(QStringLiteral("CTabNodeRemoteDevice"));
     m_model.Load(doc.m_controllerMemory);
@@ -95,21 +94,21 @@ void CTabNodeRemoteDevice::BuildRow(int row, QGridLayout* grid)
         auto* box = new QCheckBox(this);
         box->setToolTip(QStringLiteral("Option ") + QLatin1Char(kOptionLetters[option]) + QStringLiteral(" for ")
                         + device);
-        box->setEnabled(m_mayChange);
+        box->setEnabled(MayChange());
         c.options[static_cast<size_t>(option)] = box;
         grid->addWidget(box, line, kFirstOptionColumn + option);
     }
     c.name = new QLineEdit(this);
     c.name->setMaxLength(NodeSetupLayout::kNameLength);
     c.name->setToolTip(QStringLiteral("Name for ") + device);
-    c.name->setEnabled(m_mayChange);
+    c.name->setEnabled(MayChange());
     grid->addWidget(c.name, line, kNameColumn);
     if (row >= kFirstReaderRow)
         grid->addWidget(PageLayout::MakeNote(row == kFirstReaderRow ? QStringLiteral("Reader A") : QStringLiteral("Reader B"),
                                              PageLayout::NoteKind::Explanation, this),
                         line, kNoteColumn);
     // The phone row's type is the panel's own.
-    c.type->setEnabled(m_mayChange && row != RemoteDeviceRows::kPhoneRow);
+    c.type->setEnabled(MayChange() && row != RemoteDeviceRows::kPhoneRow);
 
     const RemoteDeviceRows::Row& r = m_model.At(row);
     c.name->setText(r.name);
@@ -130,7 +129,7 @@ void CTabNodeRemoteDevice::ShowRow(int row)
     c.channel->setCurrentIndex(r.channel < c.channel->count() ? r.channel : -1);
     c.direction->setCurrentIndex(r.direction < c.direction->count() ? r.direction : -1);
     m_showing = false;
-    const bool free = m_mayChange && !m_model.IsChannelFixed(row);
+    const bool free = MayChange() && !m_model.IsChannelFixed(row);
     c.channel->setEnabled(free);
     c.direction->setEnabled(free);
 }

@@ -63,6 +63,5 @@ private:
     // The rows as loaded, then as last saved.
     RemoteDeviceRows m_stored;
     std::array<RowControls, kRows> m_rows{};
-    bool m_mayChange = false;
     bool m_showing = false;
 };

@@ -50,7 +50,8 @@ CStepSpin::CStepSpin(QWidget* parent) : QSpinBox(parent)
 }
 
 CTabTelephoneDirectory::CTabTelephoneDirectory(CWFDoc& doc, std::function<void()> messagesChanged, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_messagesChanged(std::move(messagesChanged))
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_doc(doc),
+      m_messagesChanged(std::move(messagesChanged))
 {
     setObjectName(QStringLiteral("CTabTelephoneDirectory"));
     m_values.Load(doc);
@@ -58,9 +59,8 @@ CTabTelephoneDirectory::CTabTelephoneDirectory(CWFDoc& doc, std::function<void()
     layout->addWidget(BuildSettings());
     layout->addWidget(BuildMessages(), 1);
     FillMessageList();
-    const bool mayChange = OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege);
     for (QWidget* control : std::initializer_list<QWidget*>{m_talkTime, m_beginsAt, m_codeLength, m_pbx, m_postalKey, m_reset})
-        control->setEnabled(mayChange);
+        control->setEnabled(MayChange());
 }
 
 QWidget* CTabTelephoneDirectory::BuildSettings()
@@ -151,7 +151,7 @@ void CTabTelephoneDirectory::OnSetStep(int steps)
 
 void CTabTelephoneDirectory::EditDisplay(int row)
 {
-    if (!OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege))
+    if (!MayChange())
         return;
     if (RequireConnection(false)) {
         if (ShowMessageBox(QStringLiteral("To proceed with this function you will be taken offline.\n\nDo you want to proceed?"),
@@ -231,6 +231,12 @@ void CTabTelephoneDirectory::Store()
 {
     TakeSettings(m_values);
     m_values.Store(m_doc);
+}
+
+void CTabTelephoneDirectory::StoreOpenControls()
+{
+    m_values.ignoreCase = m_ignoreCase->isChecked();
+    m_values.StoreIgnoreCase(m_doc);
 }
 
 // A reset by its key, confirmed in its own box, shows here as messages that

@@ -39,6 +39,8 @@ public:
     CTabTelephoneDirectory(CWFDoc& doc, std::function<void()> messagesChanged, QWidget* parent = nullptr);
 
     void Store() override;
+    // The ignore-case box is every operator's.
+    void StoreOpenControls() override;
     bool Edited() const override;
     void EditDisplay(int row);
     int MessageSet() const { return m_set; }

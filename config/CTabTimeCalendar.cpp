@@ -1,6 +1,5 @@
 #include "config/CTabTimeCalendar.h"
 
-#include "common/SharedHelpers.h"
 #include "common/Vocabulary.h"
 #include "config/EnteredText.h"
 #include "config/PageLayout.h"
@@ -24,11 +23,11 @@ constexpr int kClockFieldWidth = 60;
 
 } // namespace
 
-CTabTimeCalendar::CTabTimeCalendar(CWFDoc& doc, QWidget* parent) : QWidget(parent), m_model(doc)
+CTabTimeCalendar::CTabTimeCalendar(CWFDoc& doc, QWidget* parent)
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_model(doc)
 {
     setObjectName(QStringLiteral("CTabTimeCalendar"));
     m_model.Load();
-    m_mayChange = OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege);
     auto* layout = new QVBoxLayout(this);
 
     auto* downlight = new QGroupBox(QStringLiteral("Downlight on/off time"), this);
@@ -38,7 +37,7 @@ CTabTimeCalendar::CTabTimeCalendar(CWFDoc& doc, QWidget* parent) : QWidget(paren
     for (QLineEdit* field : {m_on, m_off}) {
         field->setInputMask(kClockMask);
         field->setMaximumWidth(kClockFieldWidth);
-        field->setEnabled(m_mayChange);
+        field->setEnabled(MayChange());
     }
     m_on->setText(CTimeCalendarModel::AsShown(m_model.m_downlightOn));
     m_off->setText(CTimeCalendarModel::AsShown(m_model.m_downlightOff));
@@ -86,8 +85,8 @@ QWidget* CTabTimeCalendar::MakeHolidayGroup(const QString& title, bool expiring)
     auto* list = new QListWidget(box);
     auto* add = new QPushButton(QStringLiteral("<< Add"), box);
     auto* remove = new QPushButton(QStringLiteral("Delete"), box);
-    add->setEnabled(m_mayChange);
-    remove->setEnabled(m_mayChange);
+    add->setEnabled(MayChange());
+    remove->setEnabled(MayChange());
     layout->addWidget(list, 0, 0, 3, 1);
     layout->addWidget(add, 0, 1);
     layout->addWidget(remove, 1, 1);
@@ -109,7 +108,7 @@ void CTabTimeCalendar::ShowList(bool expiring, int selected)
         item->setData(Qt::UserRole, entries.Data(i));
     }
     list->setCurrentRow(selected);
-    AddButton(expiring)->setEnabled(m_mayChange && entries.CanAdd());
+    AddButton(expiring)->setEnabled(MayChange() && entries.CanAdd());
 }
 
 void CTabTimeCalendar::OnAdd(bool expiring)
@@ -139,9 +138,6 @@ void CTabTimeCalendar::TakeDownlightTimes(CTimeCalendarModel& model) const
 
 void CTabTimeCalendar::Store()
 {
-    // Shown only: nothing here is the operator's.
-    if (!m_mayChange)
-        return;
     TakeDownlightTimes(m_model);
     m_model.Store();
 }

@@ -39,7 +39,6 @@ private:
     void TakeDownlightTimes(CTimeCalendarModel& model) const;
 
     CTimeCalendarModel m_model;
-    bool m_mayChange = false;
     QLineEdit* m_on = nullptr;
     QLineEdit* m_off = nullptr;
     // What the fields were given to show.

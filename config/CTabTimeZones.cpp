@@ -2,7 +2,6 @@
 
 #include "app/CToolTipCtrlEx.h"
 #include "app/CWFDoc.h"
-#include "common/SharedHelpers.h"
 #include "config/CScheduleBar.h"
 #include "config/CScheduleBarSource.h"
 #include "config/PageLayout.h"
@@ -15,8 +14,7 @@
 
 CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, int lastZone, CScheduleBarSource& bars,
                              QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_firstZone(firstZone),
-      m_mayChange(OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege))
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_doc(doc), m_firstZone(firstZone)
 {
     setObjectName(QString::fromLatin1(pageClass));
     // One grid, so that each zone's boxes and bar share a row.
@@ -35,7 +33,7 @@ CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, 
         for (int c = 0; c < ValidDays::kColumns; ++c) {
             boxes[c] = new QCheckBox(this);
             boxes[c]->setChecked(valid[c]);
-            boxes[c]->setEnabled(m_mayChange);
+            boxes[c]->setEnabled(MayChange());
             tooltips.AddWindowTool(boxes[c], ValidDays::Tooltip(c, zone));
             grid->addWidget(boxes[c], row, c + 1);
         }
@@ -46,7 +44,7 @@ CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, 
         bar->SetTimeZoneNumber(zone);
         bar->SetShowToolTip(true);
         bar->SetShowTimeScale(first);
-        bar->SetActive(m_mayChange);
+        bar->SetActive(MayChange());
         if (ILongProperties* properties = bar->Properties()) {
             std::array<std::uint8_t, 20> record{};
             doc.ExchangeTimeZone(record, *properties, zone, 1);
@@ -61,9 +59,6 @@ CTabTimeZones::~CTabTimeZones() = default;
 
 void CTabTimeZones::Store()
 {
-    // Shown only: nothing here is the operator's.
-    if (!m_mayChange)
-        return;
     for (std::size_t row = 0; row < m_days.size(); ++row) {
         const int zone = m_firstZone + static_cast<int>(row);
         ValidDays::Boxes valid{};

@@ -37,7 +37,6 @@ private:
 
     CWFDoc& m_doc;
     int m_firstZone;
-    bool m_mayChange;
     std::vector<std::array<QCheckBox*, ValidDays::kColumns>> m_days;
     std::vector<std::unique_ptr<CScheduleBar>> m_bars;
 };

@@ -1,6 +1,5 @@
 #include "config/CTabValGroups.h"
 
-#include "common/SharedHelpers.h"
 #include "config/CScheduleBar.h"
 #include "config/CScheduleBarSource.h"
 #include "config/EnteredText.h"
@@ -16,7 +15,7 @@
 #include <QSpinBox>
 
 CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBarSource& bars, QWidget* parent)
-    : QWidget(parent), m_model(doc, kind), m_mayChange(OperatorHasPrivilege(PageLayout::kGlobalProgrammingPrivilege))
+    : QWidget(parent), INetworkSettingsPage(PageLayout::kGlobalProgrammingPrivilege), m_model(doc, kind)
 {
     setObjectName(QString::fromLatin1(kind.pageClass));
     auto* layout = new QGridLayout(this);
@@ -66,10 +65,10 @@ CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBar
     connect(m_groupSpin, qOverload<int>(&QSpinBox::valueChanged), this, &CTabValGroups::OnGroupChanged);
     connect(m_name, &QLineEdit::textChanged, this, [this] { TakeControls(m_model); });
 
-    m_schedule->setEnabled(m_mayChange);
-    m_name->setEnabled(m_mayChange);
+    m_schedule->setEnabled(MayChange());
+    m_name->setEnabled(MayChange());
     for (ZoneNumberSpin* spin : m_zoneSpins)
-        spin->setEnabled(m_mayChange);
+        spin->setEnabled(MayChange());
 }
 
 CTabValGroups::~CTabValGroups() = default;
@@ -83,9 +82,6 @@ void CTabValGroups::TakeControls(CValGroupModel& model) const
 
 void CTabValGroups::Store()
 {
-    // Shown only: nothing here is the operator's.
-    if (!m_mayChange)
-        return;
     TakeControls(m_model);
     m_model.StoreGroup();
 }

@@ -45,7 +45,6 @@ private:
     void OnZoneChanged(int slot, int zone);
 
     CValGroupModel m_model;
-    bool m_mayChange;
     QSpinBox* m_groupSpin = nullptr;
     QLineEdit* m_name = nullptr;
     // What the name field was given to show.

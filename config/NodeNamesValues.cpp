@@ -54,9 +54,14 @@ void NodeNamesValues::Store(CWFDoc& doc) const
     doc.ControllerKeldara(keldaraFlag, 0);
     QString controllerName = controller;
     doc.ControllerName(controllerName, 0);
+    StoreDisplayMessageSet(doc);
+    WriteImage(doc.m_controllerMemory);
+}
+
+void NodeNamesValues::StoreDisplayMessageSet(CWFDoc& doc) const
+{
     std::uint8_t set = displayMessageSet;
     doc.ControllerDisplayMessageSet(set, 0, 0);
-    WriteImage(doc.m_controllerMemory);
 }
 
 void NodeNamesValues::WriteImage(CVLControllerMemory& image) const

@@ -36,6 +36,8 @@ struct NodeNamesValues
     // The page's store: the network name, Keldara flag, controller name and
     // display-message set through the row, the door settings into the image.
     void Store(CWFDoc& doc) const;
+    // The row takes the set, marking data to program, when it held another.
+    void StoreDisplayMessageSet(CWFDoc& doc) const;
     // Everything the page holds into the image: the names and door settings.
     void WriteImage(CVLControllerMemory& image) const;
 };

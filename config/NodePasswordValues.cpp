@@ -20,6 +20,33 @@ QString WithoutLeadingNuls(const RemotePassword& bytes)
     return QString::fromLatin1(text + skip, static_cast<int>(bytes.size()) - skip);
 }
 
+QString AsShown(const QString& stored)
+{
+    const bool digits = std::all_of(stored.begin(), stored.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digits && stored.size() <= NodePasswordValues::kFieldDigits ? stored : QString();
+}
+
+using PasswordExchange = bool (CVLControllerMemory::*)(QString&, int);
+
+// A password read drops only its leading NULs and one written gets them back,
+// so an entry that equals the read text equals the stored bytes.
+bool EntryDiffers(CVLControllerMemory& image, PasswordExchange exchange, const std::optional<QString>& entry)
+{
+    if (!entry)
+        return false;
+    QString stored;
+    (image.*exchange)(stored, 1);
+    return *entry != stored;
+}
+
+bool StoreEntry(CVLControllerMemory& image, PasswordExchange exchange, const std::optional<QString>& entry)
+{
+    if (!EntryDiffers(image, exchange, entry))
+        return true;
+    QString text = *entry;
+    return (image.*exchange)(text, 0);
+}
+
 } // namespace
 
 NodePasswordValues NodePasswordValues::Load(CWFDoc& doc)
@@ -31,27 +58,30 @@ NodePasswordValues NodePasswordValues::Load(CWFDoc& doc)
     doc.ControllerNetAddress(net);
     CVLControllerMemory& image = doc.m_controllerMemory;
     image.ExchangePriorityPassword(values.priority, 1);
+    values.priority = AsShown(values.priority);
     values.master = node == kMasterNode;
     if (values.master) {
         image.ExchangeRemotePassword(values.remote, 1);
-        return values;
+    } else {
+        const std::optional<RemotePassword> entry = NetworkPasswords::Remote(net);
+        values.remote = entry ? WithoutLeadingNuls(*entry) : QString();
+        if (values.remote.isEmpty())
+            values.remote = QString::fromLatin1(kUnsetNetworkPassword);
     }
-    const std::optional<RemotePassword> entry = NetworkPasswords::Remote(net);
-    values.remote = entry ? WithoutLeadingNuls(*entry) : QString();
-    if (values.remote.isEmpty())
-        values.remote = QString::fromLatin1(kUnsetNetworkPassword);
+    values.remote = AsShown(values.remote);
     return values;
 }
 
-bool NodePasswordValues::Store(CVLControllerMemory& image) const
+bool NodePasswordEntries::Differ(CVLControllerMemory& image) const
 {
-    bool stored = true;
-    if (master) {
-        QString text = remote;
-        stored = image.ExchangeRemotePassword(text, 0);
-    }
-    QString text = priority;
-    return image.ExchangePriorityPassword(text, 0) && stored;
+    return (master && EntryDiffers(image, &CVLControllerMemory::ExchangeRemotePassword, remote))
+        || EntryDiffers(image, &CVLControllerMemory::ExchangePriorityPassword, priority);
+}
+
+bool NodePasswordEntries::Store(CVLControllerMemory& image) const
+{
+    const bool stored = !master || StoreEntry(image, &CVLControllerMemory::ExchangeRemotePassword, remote);
+    return StoreEntry(image, &CVLControllerMemory::ExchangePriorityPassword, priority) && stored;
 }
 
 void ShareSavedPasswords(const CVLControllerMemory& image, int net, int node)

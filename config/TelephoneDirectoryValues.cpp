@@ -105,6 +105,11 @@ void TelephoneDirectoryValues::Store(CWFDoc& doc)
     StoreListIndex(codeLengthIndex, kCodeLengths, [&doc](std::uint8_t& value) { doc.DirectoryCodeLength(value, kPut); });
     bool middle = beginsAtMiddle;
     doc.DirectoryBeginsAt(middle, kPut);
+    StoreIgnoreCase(doc);
+}
+
+void TelephoneDirectoryValues::StoreIgnoreCase(CWFDoc& doc) const
+{
     if (ignoreCase != (doc.m_bIgnoreCaseDirCodes != 0)) {
         doc.m_bIgnoreCaseDirCodes = ignoreCase ? 1 : 0;
         MarkDataToProgram();

@@ -31,6 +31,8 @@ public:
     // Writes the messages and the settings; a list without a selection keeps
     // its stored byte. A changed ignore-case choice marks data to program at once.
     void Store(CWFDoc& doc);
+    // The ignore-case choice alone, as every operator may make it.
+    void StoreIgnoreCase(CWFDoc& doc) const;
     // Whether a message differs from the table or a setting from the document.
     bool Differs(CWFDoc& doc) const;
 

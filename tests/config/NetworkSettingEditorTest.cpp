@@ -11,6 +11,7 @@
 #include "config/CNetworkSettingDlg.h"
 #include "config/CScheduleBar.h"
 #include "config/CTabAntiPassDlg.h"
+#include "config/CTabButtonSchedule.h"
 #include "config/CTabDoorSchedules.h"
 #include "config/CDlgEditDisplayMessage.h"
 #include "config/CRPFloorGrid.h"
@@ -74,7 +75,9 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace {
 
 constexpr int kDoorGroupsPage = 0;
+constexpr int kFloorGroupsPage = 1;
 constexpr int kZones1Page = 2;
+constexpr int kZones16Page = 3;
 
 bool BarIsActive(const CScheduleBar& bar)
 {
@@ -83,6 +86,7 @@ bool BarIsActive(const CScheduleBar& bar)
     return control && control->GetProperty(QZ::DISPID_Active, &active) && active.toBool();
 }
 constexpr int kDoorSchedulesPage = 4;
+constexpr int kButtonSchedulePage = 5;
 constexpr int kFacilityCodesPage = 6;
 constexpr int kTelephonePage = 7;
 constexpr int kCalendarPage = 8;
@@ -1278,6 +1282,133 @@ TEST_F(EditorWithoutGlobalRight, PagesCanBeBrowsedButNotChanged)
     auto* floors = PageAt<CTabFloorNames>(editor, kFloorNamesPage);
     EXPECT_FALSE(floors->AddButton()->isVisibleTo(floors)) << "floors are named with the cardholder right";
     EXPECT_FALSE(floors->DeleteButton()->isVisibleTo(floors));
+}
+
+// Each page of the editor as an operator who lacks the global right sees it,
+// a control it disabled then made to hold another value: Apply and leaving
+// after it store nothing of it, in the image, the controllers, the floors or
+// the directory settings. The ignore-case box stays every operator's.
+TEST_F(Editor, EveryPageStoresNothingForAnOperatorWithoutItsRight)
+{
+    const auto toggle = [](QCheckBox* box) {
+        box->setChecked(!box->isChecked());
+        return !box->isEnabled();
+    };
+    const struct
+    {
+        const char* page;
+        int index;
+        // Makes the change; whether the operator could not have made it.
+        std::function<bool(CNetworkSettingDlg*)> change;
+    } cases[] = {
+        {"Door Validation Groups", kDoorGroupsPage,
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* name = PageAt<CTabValGroups>(editor, kDoorGroupsPage)->NameEdit();
+             name->setText(QStringLiteral("Night shift"));
+             return !name->isEnabled();
+         }},
+        {"Floor Validation Groups", kFloorGroupsPage,
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* name = PageAt<CTabValGroups>(editor, kFloorGroupsPage)->NameEdit();
+             name->setText(QStringLiteral("Night shift"));
+             return !name->isEnabled();
+         }},
+        {"Time Zones 1-15", kZones1Page,
+         [this, toggle](CNetworkSettingDlg* editor) {
+             return toggle(PageAt<CTabTimeZones>(editor, kZones1Page)->DayBox(1, 0));
+         }},
+        {"Time Zones 16-31", kZones16Page,
+         [this, toggle](CNetworkSettingDlg* editor) {
+             return toggle(PageAt<CTabTimeZones>(editor, kZones16Page)->DayBox(16, 0));
+         }},
+        {"Door Schedules", kDoorSchedulesPage,
+         [this](CNetworkSettingDlg* editor) {
+             QListWidget* doors = PageAt<CTabDoorSchedules>(editor, kDoorSchedulesPage)->DoorList(0);
+             QListWidgetItem* door = doors->item(0);
+             door->setCheckState(door->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+             return !doors->isEnabled();
+         }},
+        {"Button Schedule", kButtonSchedulePage,
+         [this](CNetworkSettingDlg* editor) {
+             QComboBox* list = PageAt<CTabButtonSchedule>(editor, kButtonSchedulePage)->RelayList(0);
+             list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+             return !list->isEnabled();
+         }},
+        {"Facility Codes", kFacilityCodesPage,
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* code = PageAt<CTabFacilityCodes>(editor, kFacilityCodesPage)->CardField(0);
+             code->setText(QStringLiteral("4660"));
+             return !code->isEnabled();
+         }},
+        {"Telephone Directory", kTelephonePage,
+         [this](CNetworkSettingDlg* editor) {
+             QSpinBox* talk = PageAt<CTabTelephoneDirectory>(editor, kTelephonePage)->TalkTimeSpin();
+             talk->setValue(talk->value() + 1);
+             return !talk->isEnabled();
+         }},
+        {"Time & Calendar", kCalendarPage,
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
+             on->setText(QStringLiteral("07:30"));
+             on->setModified(true);
+             return !on->isEnabled();
+         }},
+        {"Floor Schedule", kFloorGridPage,
+         [this](CNetworkSettingDlg* editor) {
+             QTableWidget* grid = PageAt<CRPFloorGrid>(editor, kFloorGridPage)->Grid();
+             QTableWidgetItem* cell = grid->item(0, 0);
+             cell->setCheckState(Qt::Checked);
+             return !(cell->flags() & Qt::ItemIsUserCheckable);
+         }},
+    };
+    // Every door's schedules: the door a tick names depends on the list's sort.
+    const auto doorSchedules = [] {
+        std::vector<std::int32_t> fields;
+        g_setVestrels.Requery();
+        for (int node = 1; node <= 3; ++node) {
+            EXPECT_TRUE(g_setVestrels.FindByAddress(1, node));
+            fields.insert(fields.end(), {g_setVestrels.m_DoorScheduleA, g_setVestrels.m_DoorScheduleB,
+                                         g_setVestrels.m_DoorScheduleC, g_setVestrels.m_DoorScheduleD});
+        }
+        return fields;
+    };
+    LogInOperatorWithout(app, PageLayout::kGlobalProgrammingPrivilege);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const QByteArray file = GlobalSettingsFile();
+        const std::vector<std::int32_t> doors = doorSchedules();
+        const auto floor = RowsOfFloor(0).scheds;
+        QString group;
+        doc->DoorValGroupName(1, group, 1);
+        CNetworkSettingDlg* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->Tabs()->setCurrentIndex(c.index);
+        EXPECT_TRUE(c.change(editor)) << "a control the operator may change";
+        EXPECT_TRUE(editor->OnApply());
+        Leave();
+        EXPECT_EQ(GlobalSettingsFile(), file);
+        EXPECT_EQ(doorSchedules(), doors);
+        EXPECT_EQ(RowsOfFloor(0).scheds, floor);
+        QString now;
+        doc->DoorValGroupName(1, now, 1);
+        EXPECT_EQ(now, group);
+        EXPECT_EQ(doc->GetDataToProgram(), 0);
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        EXPECT_TRUE(ReadStoredCommandsByNode(*doc).empty()) << "nothing to send";
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+
+    CNetworkSettingDlg* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    QCheckBox* ignoreCase = PageAt<CTabTelephoneDirectory>(editor, kTelephonePage)->IgnoreCaseBox();
+    ASSERT_TRUE(ignoreCase->isEnabled());
+    const bool was = doc->m_bIgnoreCaseDirCodes != 0;
+    ignoreCase->click();
+    EXPECT_TRUE(editor->OnApply());
+    EXPECT_EQ(doc->m_bIgnoreCaseDirCodes != 0, !was);
+    EXPECT_EQ(doc->GetDataToProgram(), 1);
 }
 
 class EditorWithoutBars : public Editor

@@ -19,6 +19,7 @@
 #include "config/CTabNodeRemoteDevice.h"
 #include "config/ConfigViews.h"
 #include "config/NodeSetupLayout.h"
+#include "config/PageLayout.h"
 #include "database/FloorRows.h"
 #include "database/GlobalRecordsets.h"
 #include "image/NetworkPasswords.h"
@@ -42,6 +43,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +56,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -73,6 +77,7 @@ constexpr int kObstaclesPage = 5;
 constexpr int kElevatorPage = 6;
 constexpr int kGeneralPage = 7;
 constexpr int kNodeA1 = (1 << 4) | 1;
+constexpr int kNodeA2 = (1 << 4) | 2;
 constexpr int kNodeA3 = (1 << 4) | 3;
 // Positions in the lists of DV1-DV6.
 constexpr int kKeypadPosition = 1;
@@ -134,6 +139,49 @@ protected:
     }
     // Leaving the form the way another command does.
     void Leave() { frame->ReplaceRightView(PaneKind::NetworkSettings, QStringLiteral("CRPNetworkStatusForm")); }
+    // The demo's files leave the name slots to the first Apply, which copies
+    // them from the controllers table.
+    void ApplyOnceOn(int node)
+    {
+        CSingleVLSettingForm* form = Open(node);
+        ASSERT_NE(form, nullptr);
+        form->ApplyButton()->click();
+        Leave();
+    }
+    // The commands the next run stores, by node; then the queue is emptied.
+    std::map<int, std::vector<StoredCommand>> NextRun()
+    {
+        EXPECT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        auto nodes = ReadStoredCommandsByNode(*doc);
+        EXPECT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+        return nodes;
+    }
+    // The bytes the writes of a node's settings image carry at [at, at + size);
+    // none when they leave one out.
+    static std::optional<QByteArray> SentAt(const std::vector<StoredCommand>& commands, int at, int size)
+    {
+        constexpr int kHeader = 5;
+        QByteArray bytes(size, '\0');
+        int covered = 0;
+        for (const StoredCommand& stored : commands) {
+            const QByteArray& write = stored.command.m_payload;
+            if (stored.command.m_kind != NetKind::MemoryWrite || write.size() <= kHeader || write[0] != 0)
+                continue;
+            const int length = (static_cast<std::uint8_t>(write[3]) << 8) | static_cast<std::uint8_t>(write[4]);
+            const int first = ((static_cast<std::uint8_t>(write[1]) << 8) | static_cast<std::uint8_t>(write[2])) * length;
+            for (int i = 0; i < size; ++i) {
+                const int in = at + i - first;
+                if (in >= 0 && in < length && kHeader + in < write.size()) {
+                    bytes[i] = write[kHeader + in];
+                    ++covered;
+                }
+            }
+        }
+        if (covered != size)
+            return std::nullopt;
+        return bytes;
+    }
 
     TestEnvironment env;
     MessageBoxScript boxes;
@@ -305,7 +353,9 @@ TEST_F(NodeSetupForm, TextThePanelCannotHoldIsRefusedAndNothingIsStored)
         const QByteArray before = ImageFile();
         const auto remoteBefore = NetworkPasswords::Remote(1);
         // A good edit on another page is not stored either.
-        PageAt<CTabNodePasswords>(form, kPasswordsPage)->RemoteField()->setText(QStringLiteral("123"));
+        QLineEdit* remote = PageAt<CTabNodePasswords>(form, kPasswordsPage)->RemoteField();
+        remote->setText(QStringLiteral("123"));
+        remote->setModified(true);
         c.field(form)->setText(QStringLiteral("漢字 Łódź door"));
         c.field(form)->setModified(true);
         form->ApplyButton()->click();
@@ -418,11 +468,7 @@ protected:
     void SetUp() override
     {
         NodeSetupForm::SetUp();
-        // The demo's files leave the name slots to the first Apply, which
-        // copies them from the controllers table.
-        ASSERT_NE(Open(1), nullptr);
-        dynamic_cast<CSingleVLSettingForm*>(frame->RightView())->ApplyButton()->click();
-        Leave();
+        ApplyOnceOn(1);
         WriteUnshowableBytes();
     }
 
@@ -587,6 +633,261 @@ TEST_F(NodeSetupOnUnshowableRelays, ApplyWithoutTheConfigureRightKeepsEveryByte)
     Run("nothing changed", [](CTabNodeRelays*) {}, {});
 }
 
+// Passwords of a node that its six-digit fields cannot show: a link password
+// with letters as the installation of node 1 copies it into the master's
+// image, eight characters or erased bytes written by another tool.
+struct StoredPasswords
+{
+    const char* what;
+    int node;
+    // Left as the demo has them when empty.
+    QByteArray remote;
+    QByteArray priority;
+};
+
+const QByteArray kLetters("\0\0AB1234", VLLayout::kRemotePasswordLength);
+const QByteArray kErasedRemote(VLLayout::kRemotePasswordLength, '\xFF');
+const QByteArray kPriorityLetters("PA2468");
+
+const StoredPasswords kUnshowablePasswords[] = {
+    {"a link password with letters on node 1", 1, kLetters, {}},
+    {"an eight-character remote password", 1, QByteArray("12345678"), {}},
+    {"an erased remote password", 1, kErasedRemote, {}},
+    {"a priority password with letters", 1, {}, kPriorityLetters},
+    {"an erased priority password", 1, {}, QByteArray(VLLayout::kPriorityPasswordLength, '\xFF')},
+    {"a priority password with letters on node 2", 2, {}, kPriorityLetters},
+};
+
+// The node's image file holds the passwords, node 1's give its network's
+// entry, and the panels have them all.
+class NodeSetupOnUnshowablePasswords : public NodeSetupForm
+{
+protected:
+    void Plant(const StoredPasswords& stored)
+    {
+        ApplyOnceOn(stored.node);
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, stored.node));
+        {
+            QFile image(doc->BuildPath(CWFDoc::kVestrels, g_setVestrels.GetFileName()));
+            ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+            for (const auto& [at, bytes] : {std::pair{VLLayout::kRemotePassword, stored.remote},
+                                            std::pair{VLLayout::kPriorityPassword, stored.priority}}) {
+                if (bytes.isEmpty())
+                    continue;
+                ASSERT_TRUE(image.seek(at));
+                ASSERT_EQ(image.write(bytes), bytes.size());
+            }
+        }
+        if (stored.node == 1 && !stored.remote.isEmpty()) {
+            RemotePassword entry{};
+            std::copy(stored.remote.begin(), stored.remote.end(), entry.begin());
+            NetworkPasswords::StoreRemote(1, entry);
+        }
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+    }
+    static QByteArray Entry(const std::optional<RemotePassword>& entry)
+    {
+        return entry ? QByteArray(reinterpret_cast<const char*>(entry->data()), static_cast<qsizetype>(entry->size()))
+                     : QByteArray("no entry");
+    }
+};
+
+TEST_F(NodeSetupOnUnshowablePasswords, ApplyWithNothingChangedKeepsEveryPasswordByte)
+{
+    for (const StoredPasswords& stored : kUnshowablePasswords) {
+        SCOPED_TRACE(stored.what);
+        Plant(stored);
+        CSingleVLSettingForm* form = Open(stored.node);
+        ASSERT_NE(form, nullptr);
+        const QByteArray file = ImageFile();
+        const QByteArray entry = Entry(NetworkPasswords::Remote(1));
+        form->Tabs()->setCurrentIndex(kPasswordsPage);
+        auto* page = PageAt<CTabNodePasswords>(form, kPasswordsPage);
+        if (!stored.remote.isEmpty()) {
+            EXPECT_EQ(page->RemoteField()->text(), "") << "no digits the password does not hold";
+        }
+        if (!stored.priority.isEmpty()) {
+            EXPECT_EQ(page->PriorityField()->text(), "") << "no digits the password does not hold";
+        }
+        EXPECT_FALSE(form->HoldsUnappliedChanges()) << "the page as it opened";
+        form->ApplyButton()->click();
+        Leave();
+        EXPECT_EQ(ImageFile().mid(VLLayout::kRemotePassword, VLLayout::kRemotePasswordLength),
+                  file.mid(VLLayout::kRemotePassword, VLLayout::kRemotePasswordLength));
+        EXPECT_EQ(ImageFile().mid(VLLayout::kPriorityPassword, VLLayout::kPriorityPasswordLength),
+                  file.mid(VLLayout::kPriorityPassword, VLLayout::kPriorityPasswordLength));
+        EXPECT_EQ(ImageFile(), file);
+        EXPECT_EQ(Entry(NetworkPasswords::Remote(1)), entry) << "the network's entry";
+        EXPECT_EQ(doc->GetDataToProgram(), 0);
+        EXPECT_TRUE(NextRun().empty()) << "nothing goes to any panel";
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    }
+}
+
+// Keys pressed over the whole field, as the operator types a password.
+void TypePassword(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+    }
+}
+
+// What the operator types is compared with the stored bytes, not with the
+// empty field a password it could not show left: the digits of a password
+// with letters are a new password, the stored digits typed again are none.
+TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFieldShowed)
+{
+    const QByteArray typedRemote("\0\0\0\0" "1234", VLLayout::kRemotePasswordLength);
+    const struct
+    {
+        StoredPasswords stored;
+        bool remoteField;
+        const char* typed;
+        QByteArray bytes;
+        std::set<int> sentTo;
+    } cases[] = {
+        {{"digits typed over a link password with letters", 1, kLetters, {}}, true, "1234", typedRemote,
+         {kNodeA1, kNodeA2, kNodeA3}},
+        {{"a new remote password over erased bytes", 1, kErasedRemote, {}}, true, "654321",
+         QByteArray("\0\0" "654321", VLLayout::kRemotePasswordLength), {kNodeA1, kNodeA2, kNodeA3}},
+        {{"digits typed over a priority password with letters", 1, {}, kPriorityLetters}, false, "2468",
+         QByteArray("\0\0" "2468", VLLayout::kPriorityPasswordLength), {kNodeA1}},
+        {{"the stored digits typed again", 1, QByteArray("\0\0" "135790", VLLayout::kRemotePasswordLength), {}},
+         true, "135790", QByteArray("\0\0" "135790", VLLayout::kRemotePasswordLength), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.what);
+        Plant(c.stored);
+        CSingleVLSettingForm* form = Open(c.stored.node);
+        ASSERT_NE(form, nullptr);
+        form->Tabs()->setCurrentIndex(kPasswordsPage);
+        auto* page = PageAt<CTabNodePasswords>(form, kPasswordsPage);
+        QLineEdit* field = c.remoteField ? page->RemoteField() : page->PriorityField();
+        TypePassword(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(form->HoldsUnappliedChanges(), !c.sentTo.empty());
+        form->ApplyButton()->click();
+        EXPECT_FALSE(form->HoldsUnappliedChanges());
+        Leave();
+        const int at = c.remoteField ? VLLayout::kRemotePassword : VLLayout::kPriorityPassword;
+        EXPECT_EQ(ImageFile().mid(at, static_cast<int>(c.bytes.size())), c.bytes);
+        if (c.remoteField) {
+            EXPECT_EQ(Entry(NetworkPasswords::Remote(1)), c.bytes) << "the network's entry";
+        }
+        EXPECT_EQ(doc->GetDataToProgram(), c.sentTo.empty() ? 0 : 1);
+        std::set<int> nodes;
+        for (const auto& [address, commands] : NextRun()) {
+            const std::optional<QByteArray> sent = SentAt(commands, at, static_cast<int>(c.bytes.size()));
+            EXPECT_EQ(sent.value_or("not sent"), c.bytes) << address;
+            nodes.insert(address);
+        }
+        EXPECT_EQ(nodes, c.sentTo);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    }
+}
+
+// Each page of node setup as an operator who lacks its right sees it, its
+// controls disabled and then made to hold another value: Apply and the close
+// after it store nothing of it. The display-message set stays every
+// operator's.
+TEST_F(NodeSetupForm, EveryPageStoresNothingForAnOperatorWithoutItsRight)
+{
+    const struct
+    {
+        const char* page;
+        int index;
+        int right;
+        std::function<QWidget*(QWidget*)> change;
+    } cases[] = {
+        {"Names", kNamesPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeNames*>(page)->ControllerField();
+             field->setText(QStringLiteral("Side Gate"));
+             return field;
+         }},
+        {"Relays", kRelaysPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeRelays*>(page)->ActivationField();
+             field->setText(QStringLiteral("300"));
+             return field;
+         }},
+        {"Modem", kModemPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeModem*>(page)->StringField(0);
+             field->setText(QStringLiteral("ATZ9"));
+             return field;
+         }},
+        {"Passwords", kPasswordsPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodePasswords*>(page)->RemoteField();
+             field->setText(QStringLiteral("654321"));
+             field->setModified(true);
+             return field;
+         }},
+        {"Remote Device", kDevicesPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeRemoteDevice*>(page)->NameEdit(3);
+             field->setText(QStringLiteral("Side reader"));
+             return field;
+         }},
+        {"Obstacle Transmitters", kObstaclesPage, NodeSetupLayout::kConfigurePrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CTabNodeObstacleXmtrs*>(page)->FacilityField(0);
+             field->setText(QStringLiteral("12"));
+             return field;
+         }},
+        {"Elevator Control", kElevatorPage, PageLayout::kGlobalProgrammingPrivilege,
+         [](QWidget* page) {
+             QLineEdit* field = dynamic_cast<CSingleVLFloorsForm*>(page)->GeneralPage()->TimeEdit();
+             field->setText(QStringLiteral("12"));
+             return field;
+         }},
+    };
+    ApplyOnceOn(1);
+    ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+    ASSERT_TRUE(doc->ClearNetCommands());
+    doc->SetDataToProgram(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        LogInOperatorWithout(app, c.right);
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        const QString name = g_setVestrels.m_VestrelName;
+        CSingleVLSettingForm* form = Open(1);
+        ASSERT_NE(form, nullptr);
+        const QByteArray file = ImageFile();
+        const auto entry = NetworkPasswords::Remote(1);
+        form->Tabs()->setCurrentIndex(c.index);
+        const QWidget* changed = c.change(form->Tabs()->widget(c.index));
+        EXPECT_FALSE(changed->isEnabled());
+        form->ApplyButton()->click();
+        Leave();
+        EXPECT_EQ(ImageFile(), file);
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        EXPECT_EQ(g_setVestrels.m_VestrelName, name);
+        EXPECT_EQ(NetworkPasswords::Remote(1), entry);
+        EXPECT_EQ(doc->GetDataToProgram(), 0);
+        EXPECT_TRUE(NextRun().empty()) << "nothing to send";
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    }
+
+    LogInOperatorWithout(app, NodeSetupLayout::kConfigurePrivilege);
+    CSingleVLSettingForm* form = Open(1);
+    ASSERT_NE(form, nullptr);
+    QComboBox* sets = PageAt<CTabNodeNames>(form, kNamesPage)->DisplayMessageSetList();
+    ASSERT_TRUE(sets->isEnabled());
+    const int set = (sets->currentIndex() + 1) % sets->count();
+    sets->setCurrentIndex(set);
+    form->ApplyButton()->click();
+    Leave();
+    ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+    EXPECT_EQ(g_setVestrels.m_DisplayMessageSet, set) << "the display-message set chosen";
+    EXPECT_EQ(doc->GetDataToProgram(), 1);
+}
+
 TEST_F(NodeSetupForm, LeavingWithoutApplyDropsTheEdits)
 {
     CSingleVLSettingForm* form = Open(1);
@@ -607,12 +908,14 @@ TEST_F(NodeSetupForm, LeavingAfterApplyAsksAboutLaterChanges)
     auto* passwords = PageAt<CTabNodePasswords>(form, kPasswordsPage);
     ASSERT_NE(passwords, nullptr);
     passwords->RemoteField()->setText(QStringLiteral("123"));
+    passwords->RemoteField()->setModified(true);
     form->ApplyButton()->click();
     ASSERT_TRUE(NetworkPasswords::Remote(1).has_value());
     EXPECT_EQ(*NetworkPasswords::Remote(1), (RemotePassword{0, 0, 0, 0, 0, '1', '2', '3'}));
 
     // The second password is turned down at the close: the entry keeps the first.
     passwords->RemoteField()->setText(QStringLiteral("456"));
+    passwords->RemoteField()->setModified(true);
     boxes.Answer(IDNO);
     Leave();
     EXPECT_EQ(boxes.Texts(),

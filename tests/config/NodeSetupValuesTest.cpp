@@ -112,11 +112,9 @@ TEST_F(NodeSetup, DisplayMessageSetMarksDataOnlyWhenItChanges)
 TEST_F(NodeSetup, MasterPasswordIsStoredRightAligned)
 {
     Select(1);
-    NodePasswordValues values = NodePasswordValues::Load(m_doc);
-    ASSERT_TRUE(values.master);
-    values.remote = QStringLiteral("123");
-    values.priority = QStringLiteral("4567");
-    ASSERT_TRUE(values.Store(m_doc.m_controllerMemory));
+    ASSERT_TRUE(NodePasswordValues::Load(m_doc).master);
+    const NodePasswordEntries typed{true, QStringLiteral("123"), QStringLiteral("4567")};
+    ASSERT_TRUE(typed.Store(m_doc.m_controllerMemory));
     EXPECT_EQ(Bytes(VLLayout::kRemotePassword, VLLayout::kRemotePasswordLength), QByteArray("\0\0\0\0\0" "123", 8));
     EXPECT_EQ(Bytes(VLLayout::kPriorityPassword, VLLayout::kPriorityPasswordLength), QByteArray("\0\0" "4567", 6));
 }
@@ -125,11 +123,44 @@ TEST_F(NodeSetup, TooLongPasswordIsRefusedAndKeepsTheField)
 {
     Select(1);
     const QByteArray before = Bytes(VLLayout::kRemotePassword, VLLayout::kRemotePasswordLength);
-    NodePasswordValues values = NodePasswordValues::Load(m_doc);
-    values.remote = QStringLiteral("123456789");
-    EXPECT_FALSE(values.Store(m_doc.m_controllerMemory));
+    const NodePasswordEntries typed{true, QStringLiteral("123456789"), std::nullopt};
+    EXPECT_FALSE(typed.Store(m_doc.m_controllerMemory));
     EXPECT_EQ(Bytes(VLLayout::kRemotePassword, VLLayout::kRemotePasswordLength), before);
     EXPECT_EQ(boxes.Texts(), QStringList{"Remote Access Password can only be up to 8 characters long"});
+}
+
+// The six-digit fields show a password only whole: digits they would take
+// of one with letters or of eight characters are not its password.
+TEST_F(NodeSetup, PasswordsShowOnlyWhenTheFieldsHoldThemWhole)
+{
+    const struct
+    {
+        // The priority password is its last six bytes.
+        QByteArray remote;
+        QString shown;
+        QString priorityShown;
+    } cases[] = {
+        {QByteArray("\0\0\0\0\0" "123", 8), "123", "123"},
+        {QByteArray("\0\0" "654321", 8), "654321", "654321"},
+        {QByteArray("\0\0" "AB1234", 8), "", ""},
+        {QByteArray("12345678"), "", "345678"},
+        {QByteArray(8, '\xFF'), "", ""},
+        {QByteArray("\0\0" "12\0" "345", 8), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remote.toHex().toStdString());
+        Select(1);
+        RemotePassword entry{};
+        std::copy(c.remote.begin(), c.remote.end(), entry.begin());
+        std::copy(entry.begin(), entry.end(), m_doc.m_controllerMemory.Image().begin() + VLLayout::kRemotePassword);
+        std::copy(entry.begin() + 2, entry.end(), m_doc.m_controllerMemory.Image().begin() + VLLayout::kPriorityPassword);
+        const NodePasswordValues master = NodePasswordValues::Load(m_doc);
+        EXPECT_EQ(master.remote, c.shown);
+        EXPECT_EQ(master.priority, c.priorityShown);
+        ShareSavedPasswords(m_doc.m_controllerMemory, 1, 1);
+        Select(2);
+        EXPECT_EQ(NodePasswordValues::Load(m_doc).remote, c.shown) << "another node shows the network's entry";
+    }
 }
 
 TEST_F(NodeSetup, OtherNodesShowTheNetworksEntryOrTheDefault)
