@@ -1,7 +1,7 @@
 #include "config/CTabTimeCalendar.h"
 
 #include "common/Vocabulary.h"
-#include "config/EnteredText.h"
+#include "config/OperatorEntry.h"
 #include "config/PageLayout.h"
 
 #include <QComboBox>
@@ -41,8 +41,6 @@ CTabTimeCalendar::CTabTimeCalendar(CWFDoc& doc, QWidget* parent)
     }
     m_on->setText(CTimeCalendarModel::AsShown(m_model.m_downlightOn));
     m_off->setText(CTimeCalendarModel::AsShown(m_model.m_downlightOff));
-    m_onShown = m_on->text();
-    m_offShown = m_off->text();
     times->addRow(QStringLiteral("On:"), m_on);
     times->addRow(QStringLiteral("Off:"), m_off);
     layout->addWidget(downlight);
@@ -130,9 +128,9 @@ void CTabTimeCalendar::OnDelete(bool expiring)
 void CTabTimeCalendar::TakeDownlightTimes(CTimeCalendarModel& model) const
 {
     // A field left alone holds the stored time, even one it cuts short.
-    if (const std::optional<QString> on = EnteredText(m_on, m_onShown))
+    if (const std::optional<QString> on = OperatorEntry(*m_on))
         model.m_downlightOn = *on;
-    if (const std::optional<QString> off = EnteredText(m_off, m_offShown))
+    if (const std::optional<QString> off = OperatorEntry(*m_off))
         model.m_downlightOff = *off;
 }
 

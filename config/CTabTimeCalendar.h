@@ -41,9 +41,6 @@ private:
     CTimeCalendarModel m_model;
     QLineEdit* m_on = nullptr;
     QLineEdit* m_off = nullptr;
-    // What the fields were given to show.
-    QString m_onShown;
-    QString m_offShown;
     QListWidget* m_nonExpiringList = nullptr;
     QListWidget* m_expiringList = nullptr;
     QPushButton* m_addNonExpiring = nullptr;

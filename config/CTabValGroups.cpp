@@ -2,7 +2,7 @@
 
 #include "config/CScheduleBar.h"
 #include "config/CScheduleBarSource.h"
-#include "config/EnteredText.h"
+#include "config/OperatorEntry.h"
 #include "config/PageLayout.h"
 
 #include <QCheckBox>
@@ -76,7 +76,7 @@ CTabValGroups::~CTabValGroups() = default;
 void CTabValGroups::TakeControls(CValGroupModel& model) const
 {
     // A name longer than the field shows cut short; left alone, it stays whole.
-    model.m_name = EnteredText(m_name, m_nameShown).value_or(model.StoredName());
+    model.m_name = OperatorEntry(*m_name).value_or(model.StoredName());
     model.m_schedule = m_schedule->currentIndex();
 }
 
@@ -111,7 +111,6 @@ void CTabValGroups::ShowGroup()
 {
     const QSignalBlocker nameBlock(m_name);
     m_name->setText(m_model.m_name);
-    m_nameShown = m_name->text();
     m_schedule->setCurrentIndex(m_model.m_schedule);
     for (int slot = 0; slot < CValGroupModel::kSlots; ++slot)
         m_zoneSpins[slot]->ShowZone(m_model.Zone(slot));

@@ -47,8 +47,6 @@ private:
     CValGroupModel m_model;
     QSpinBox* m_groupSpin = nullptr;
     QLineEdit* m_name = nullptr;
-    // What the name field was given to show.
-    QString m_nameShown;
     QComboBox* m_schedule = nullptr;
     std::array<ZoneNumberSpin*, CValGroupModel::kSlots> m_zoneSpins{};
     std::array<std::array<QCheckBox*, ValidDays::kColumns>, CValGroupModel::kSlots> m_days{};

@@ -348,9 +348,11 @@ TEST_F(Editor, AGroupChangeDropsTheEditsOfTheGroupShownBefore)
     QString before;
     doc->DoorValGroupName(3, before, 1);
     page->GroupSpin()->setValue(3);
-    page->NameEdit()->setText(QStringLiteral("Renamed"));
+    page->NameEdit()->selectAll();
+    TypeKeys(page->NameEdit(), QStringLiteral("Renamed"));
     page->GroupSpin()->setValue(4);
-    page->NameEdit()->setText(QStringLiteral("Four"));
+    page->NameEdit()->selectAll();
+    TypeKeys(page->NameEdit(), QStringLiteral("Four"));
     editor->OnApply();
     QString three;
     QString four;
