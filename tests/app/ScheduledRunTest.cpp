@@ -22,6 +22,7 @@
 #include "tests/app/AnnexController.h"
 #include "tests/app/PanelBanks.h"
 #include "tests/app/ProgrammingRunFixture.h"
+#include "tests/fixtures/ModemOnLine.h"
 #include "tests/fixtures/PanelLine.h"
 #include "tests/fixtures/SimulatedNetwork.h"
 #include "tests/linkforms/EventCollectionFixture.h"
@@ -54,6 +55,9 @@ namespace {
 // The whole run waits on nothing real: a bound far above what it takes,
 // so that only a run that does not end fails.
 constexpr int kRunBoundMs = 90000;
+// The same for a run at the link's own timing, whose passes over addresses
+// without a panel take minutes.
+constexpr int kOwnTimingRunBoundMs = 600000;
 // How often a run to be cut is looked at while it waits for its cut.
 constexpr int kCutWatchMs = 20;
 const char* const kLinkTimeScale = "0.02";
@@ -109,7 +113,8 @@ protected:
     // crashed or did not end within the bound.
     int RunProgram(const QString& parameter, const QProcessEnvironment& extra = {})
     {
-        return RunBounded(WARDIX_PROGRAM, {parameter}, ProgramEnvironment(extra), kRunBoundMs);
+        return RunBounded(WARDIX_PROGRAM, {parameter}, ProgramEnvironment(extra),
+                          m_linkTimeScale == kLinkTimeScale ? kRunBoundMs : kOwnTimingRunBoundMs);
     }
 
     // Runs the program with one parameter and kills it, as a power cut
@@ -148,7 +153,10 @@ protected:
         environment.insert("WARDIX_HOME", m_env.ProgramFolderPath());
         environment.insert("WARDIX_PROFILE", m_env.ProfilePath());
         environment.insert("WARDIX_CONTROL_REGISTRY", m_env.Path("ControlRegistry.conf"));
-        environment.insert("WARDIX_LINK_TIME_SCALE", kLinkTimeScale);
+        if (m_linkTimeScale.isEmpty())
+            environment.remove("WARDIX_LINK_TIME_SCALE");
+        else
+            environment.insert("WARDIX_LINK_TIME_SCALE", m_linkTimeScale);
         for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             environment.insert(xdg, m_env.Path("xdg"));
         QDir().mkpath(m_env.Path("xdg"));
@@ -291,6 +299,8 @@ protected:
     }
 
     PanelLine line{EventCollection::kNetA, {1, 2, 3}};
+    // The link's timing in the runs, as a fraction of its own; empty for its own.
+    QString m_linkTimeScale = kLinkTimeScale;
     QString m_path;
     bool m_daylightSavings = false;
     int m_hoursOffset = 0;
@@ -1469,6 +1479,114 @@ TEST_F(ScheduledRun, FullSendThatCannotReachThePanelFailsTheRunAndTheNextSendsIt
     line.WithNode(2, [](PanelSimulator& panel) { EXPECT_FALSE(panel.MemoryLost()); });
     ExpectThePanelsHoldWhatTheDatabasesGive();
 }
+
+// Network A set to its time by the built program, at the link's own timing
+// and at a quarter of it. Nothing at all answers at an address without a
+// panel, so each costs a poll and its resend before the time frame goes.
+struct TimeSetCase
+{
+    const char* name;
+    // The panels of A1-A3 the installation keeps.
+    std::vector<int> installed;
+    // Installed panels that answer nothing at all.
+    std::vector<int> silent;
+    bool modem = false;
+};
+
+void PrintTo(const TimeSetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TimeSetRun : public ScheduledRun, public testing::WithParamInterface<TimeSetCase>
+{
+protected:
+    static constexpr int kDialsARun = 4;
+
+    static bool Holds(const std::vector<int>& nodes, int node)
+    {
+        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    }
+
+    void SetUp() override
+    {
+        ScheduledRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        const TimeSetCase& c = GetParam();
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        for (int node : {2, 3}) {
+            if (Holds(c.installed, node))
+                continue;
+            ASSERT_TRUE(g_setVestrels.FindByAddress(1, node));
+            g_setVestrels.Delete();
+        }
+        if (c.modem) {
+            PutModemOnLine(line);
+            ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 1"));
+            g_setVLNetworks.Edit();
+            DialOnTheModem(g_setVLNetworks);
+            g_setVLNetworks.Update();
+        }
+        m_doc.OnCloseDocument();
+        for (int node = 1; node <= 8; ++node) {
+            if (!Holds(c.installed, node))
+                line.SetNodeMode(node, PanelLine::NodeMode::Silent);
+        }
+        // The panels hold their memory, as a nightly run finds them: the
+        // time setting is all the runs do.
+        ScriptDials();
+        ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+        for (int node : c.silent)
+            line.SetNodeMode(node, PanelLine::NodeMode::Silent);
+    }
+
+    // Enough calls for a run on the modem, each answered.
+    void ScriptDials()
+    {
+        for (int dial = 0; GetParam().modem && dial < kDialsARun; ++dial)
+            line.ScriptDial({"CONNECT 38400"});
+    }
+};
+
+// Every panel that answers gets its time; a silent one fails the network
+// with its reason and keeps no other panel from its time.
+TEST_P(TimeSetRun, EveryAnsweringPanelGetsItsTime)
+{
+    const TimeSetCase& c = GetParam();
+    for (const char* scale : {"", "0.25"}) {
+        SCOPED_TRACE(*scale ? scale : "the link's own timing");
+        m_linkTimeScale = scale;
+        for (int node : c.installed)
+            line.WithNode(node, [](PanelSimulator& panel) { panel.ForgetTimeSetting(); });
+        ScriptDials();
+        const int exit = RunProgram("\\T");
+        const QString log = LastTaskLog();
+        if (c.silent.empty()) {
+            EXPECT_EQ(exit, kExitPassed) << log.toStdString();
+            EXPECT_TRUE(log.contains("\r\nNet A time set.")) << log.toStdString();
+        } else {
+            EXPECT_EQ(exit, kExitTaskFailed) << log.toStdString();
+            for (int node : c.silent) {
+                EXPECT_TRUE(log.contains(QStringLiteral("Node A%1 is suspended.").arg(node))) << log.toStdString();
+            }
+            EXPECT_FALSE(log.contains("The network's time was not set.")) << log.toStdString();
+            EXPECT_TRUE(log.contains("\r\nNet A set time failed.")) << log.toStdString();
+        }
+        for (int node : c.installed) {
+            const bool answers = !Holds(c.silent, node);
+            line.WithNode(node, [&](PanelSimulator& panel) {
+                EXPECT_EQ(panel.LastTimeSetting().size(), answers ? 7 : 0) << "A" << node;
+            });
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, TimeSetRun,
+                         testing::Values(TimeSetCase{"OnePanel", {1}, {}},
+                                         TimeSetCase{"SilentPanelAmongAnsweringOnes", {1, 2, 3}, {3}},
+                                         TimeSetCase{"SilentPanelOnTheModem", {1, 2, 3}, {3}, true}),
+                         [](const testing::TestParamInfo<TimeSetCase>& info) { return std::string(info.param.name); });
 
 // A site of two networks, each on a line of its own: A1-A8 on COM1 beside
 // B1-B2 on COM2.
