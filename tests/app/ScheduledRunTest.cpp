@@ -2191,7 +2191,7 @@ protected:
     // The most lines of the damage a run may write: a few, never one a reply.
     static constexpr int kFewTimes = 4;
 
-    QString Table() const { return SiteDatabases() + "Vestrels.mdb"; }
+    QString Table() const { return SiteDatabases() + m_file; }
 
     // A change of node A2's doors for the next run to send.
     void ChangeAControllersDoors()
@@ -2227,14 +2227,19 @@ protected:
         ExpectACleanRunPasses();
         ExpectThePanelsHoldWhatTheDatabasesGive();
     }
+
+    // The damaged file, in the installation's Database folder.
+    QString m_file = QStringLiteral("Vestrels.mdb");
 };
 
 struct RunCase
 {
     const char* parameter;
     const char* failedLine;
+    const char* passedLine;
 };
-const RunCase kRunCases[] = {{"\\T", "\r\nNet A set time failed."}, {"\\A", "\r\nNet A failed."}};
+const RunCase kRunCases[] = {{"\\T", "\r\nNet A set time failed.", "\r\nNet A time set."},
+                             {"\\A", "\r\nNet A failed.", "\r\nNet A passed."}};
 
 // The table's rows zeros on disk: the run fails its network and ends, the
 // change stays to be sent, and a run once the table is sound sends it.
@@ -2285,5 +2290,115 @@ TEST_F(DamagedControllerTableRun, ReadOfTheTableCutShortEndsTheRunAndTheNextProg
         EXPECT_TRUE(metFailure) << c.parameter << ": no cut read was met as damage";
     }
 }
+
+// The same with nothing to program: the run's own step on line (the time
+// setting, the event logs) reads the network list and the panels from the
+// controller and network tables. Read as zeros, they list no network and
+// no panel; the step would do nothing and pass.
+struct LinkTableCase
+{
+    const char* file;
+    const char* table;
+};
+
+void PrintTo(const LinkTableCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+class DamagedLinkTableRun : public DamagedControllerTableRun, public testing::WithParamInterface<LinkTableCase>
+{
+protected:
+    void SetUp() override
+    {
+        m_file = QString::fromLatin1(GetParam().file);
+        DamagedControllerTableRun::SetUp();
+    }
+
+    // Runs the task with A1's time forgotten and an event in A2; whether
+    // the run did its step: A1 took the time, or A2's event was read.
+    bool RunDoesItsStep(const RunCase& c, const QProcessEnvironment& extra, int& exit)
+    {
+        const bool timeSet = QString::fromLatin1(c.parameter) == "\\T";
+        line.WithNode(1, [](PanelSimulator& panel) { panel.ForgetTimeSetting(); });
+        GiveEvents(2, 1);
+        exit = RunProgram(c.parameter, extra);
+        bool done = false;
+        if (timeSet)
+            line.WithNode(1, [&](PanelSimulator& panel) { done = !panel.LastTimeSetting().isEmpty(); });
+        else
+            line.WithNode(2, [&](PanelSimulator& panel) { done = panel.StoredEventCount() == 0; });
+        return done;
+    }
+
+    // A run that passed did its step and said so; one that did not failed,
+    // naming the file.
+    void ExpectPassedOnlyWithItsStepDone(const RunCase& c, int exit, bool stepDone)
+    {
+        ASSERT_NE(exit, -1) << "the run did not end";
+        if (exit != kExitPassed) {
+            ExpectFailedTellingAFewTimes(exit);
+            return;
+        }
+        EXPECT_TRUE(stepDone) << LastTaskLog().toStdString();
+        EXPECT_TRUE(LastTaskLog().contains(c.passedLine)) << LastTaskLog().toStdString();
+    }
+
+    // Once the file reads sound, the next run does its step and passes.
+    void ExpectTheNextRunDoesItsStep(const RunCase& c)
+    {
+        int exit = -1;
+        const bool done = RunDoesItsStep(c, {}, exit);
+        EXPECT_EQ(exit, kExitPassed) << LastTaskLog().toStdString();
+        ExpectPassedOnlyWithItsStepDone(c, exit, done);
+    }
+};
+
+TEST_P(DamagedLinkTableRun, TableDamagedOnDiskFailsTheRunNamingItAndTheNextDoesItsStep)
+{
+    for (const RunCase& c : kRunCases) {
+        SCOPED_TRACE(c.parameter);
+        const QByteArray sound = ReadWholeFile(Table()).value_or(QByteArray());
+        ASSERT_TRUE(ZeroTableRows(Table(), GetParam().table));
+        int exit = -1;
+        RunDoesItsStep(c, {}, exit);
+        EXPECT_EQ(exit, kExitTaskFailed) << LastTaskLog().toStdString();
+        ExpectFailedTellingAFewTimes(exit);
+
+        ASSERT_TRUE(WriteWholeFile(Table(), sound));
+        ExpectTheNextRunDoesItsStep(c);
+    }
+}
+
+TEST_P(DamagedLinkTableRun, ReadOfTheTableCutShortPassesARunOnlyWithItsStepDone)
+{
+    for (const RunCase& c : kRunCases) {
+        QProcessEnvironment counted = FaultAt(Table(), "read", "0");
+        counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
+        int exit = -1;
+        ASSERT_TRUE(RunDoesItsStep(c, counted, exit)) << c.parameter;
+        ASSERT_EQ(exit, kExitPassed) << LastTaskLog().toStdString();
+        const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
+        ASSERT_GE(calls, 2) << c.parameter;
+        bool metFailure = false;
+        for (int at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(::testing::Message() << c.parameter << " read " << at << " of " << calls);
+            QProcessEnvironment cut = FaultAt(Table(), "read", QByteArray::number(at).constData());
+            cut.insert("WARDIX_FAULT_ERRNO", "SHORT");
+            const bool done = RunDoesItsStep(c, cut, exit);
+            metFailure = metFailure || exit != kExitPassed;
+            ExpectPassedOnlyWithItsStepDone(c, exit, done);
+            ExpectTheNextRunDoesItsStep(c);
+        }
+        EXPECT_TRUE(metFailure) << c.parameter << ": no cut read was met as damage";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedLinkTableRun,
+                         testing::Values(LinkTableCase{"Vestrels.mdb", "Vestrels"},
+                                         LinkTableCase{"NetworkNodes.mdb", "NetworkNodes"}),
+                         [](const testing::TestParamInfo<LinkTableCase>& info) {
+                             return std::string(info.param.table);
+                         });
 
 } // namespace
