@@ -91,6 +91,10 @@ public:
     bool RestoreFloorNamesDatabase();
     bool CheckNetworkNodesDatabase();
     bool ConvertNetworkNodes();
+    // The controller and network tables the link's steps read, checked
+    // before a step goes on line: false when either reads damaged (told,
+    // naming the file, and failing a scheduled run).
+    bool CheckLinkTables();
     void CompactDatabaseFile(const QString& relativeName);
 
     // Stored network commands: a NetCommands row plus its command file.

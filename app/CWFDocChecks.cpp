@@ -183,6 +183,21 @@ void CWFDoc::ReportUnreadableFile(const QString& path)
     NoteTaskFailure({}, text);
 }
 
+bool CWFDoc::CheckLinkTables()
+{
+    try {
+        if (g_setVestrels.IsOpen())
+            g_setVestrels.CheckTable();
+        if (g_setVLNetworks.IsOpen())
+            g_setVLNetworks.CheckTable();
+    } catch (const DatabaseException& error) {
+        ShowDatabaseError(error);
+        NoteTaskFailure({}, error.Description());
+        return false;
+    }
+    return true;
+}
+
 bool CWFDoc::CheckInstallationCompatibility()
 {
     const std::optional<double> version = CWFApp::ReadInstallationVersion(m_strPathName);

@@ -166,6 +166,11 @@ signals:
     void connectedChanged(bool connected);
     void sendLamp();
     void receiveLamp();
+    // A request's frame went on the line, first or again.
+    void requestSent();
+    // The link is up with nothing in flight or held and its queue served:
+    // what is still queued cannot be sent now.
+    void wentIdle();
     // The link serves another network from now on: the drop-down shows it.
     void networkSelected(int net);
     // WM_USER+24 for the deferred Program press.

@@ -60,8 +60,10 @@ void CCommLink::Dispatch(const CNetCommand& command, int timeoutMs)
     m_request = command;
     m_requestFrame.clear();
     // A command that cannot make a frame is not sent; its time-out gives it up.
-    if (PrepareRequestFrame(m_request, Clock::Current(), m_requestFrame, m_sent))
+    if (PrepareRequestFrame(m_request, Clock::Current(), m_requestFrame, m_sent)) {
         m_transport.Write(m_requestFrame);
+        emit requestSent();
+    }
     m_sends = 1;
     m_initialRetries = m_request.m_retries;
     m_lastSend.start();
@@ -117,6 +119,8 @@ void CCommLink::OnPacingTimer()
 {
     if (!m_connected)
         return;
+    if (!m_inFlight && !Quiet() && m_queue.m_state == CNetCommandQueue::kStageIdle)
+        emit wentIdle();
     // The pacing comes round only when the link has had nothing to send for
     // a while: no step of the network served is under way.
     if (IsInteractive() && !m_inFlight && m_queue.m_state == CNetCommandQueue::kStageIdle && MoveForOwedTime())
@@ -164,8 +168,10 @@ CCommLink::Outcome CCommLink::Retransmit(QPointer<QObject>& notify)
     notify = m_request.m_notifyWindow;
     if (m_request.m_retries >= 1) {
         --m_request.m_retries;
-        if (!m_requestFrame.isEmpty())
+        if (!m_requestFrame.isEmpty()) {
             m_transport.Write(m_requestFrame);
+            emit requestSent();
+        }
         ++m_sends;
         m_lastSend.start();
         m_replyTimeoutMs = m_request.m_timeout + kResendExtraMs;

@@ -202,6 +202,19 @@ void CCommControlForm::VisitListedNetworks(NetworkIntTable& done, int& stepState
     ReadControls();
     if (IsConnected())
         Disconnect();
+    // Read damaged, the tables would list no network or panels of zeros:
+    // the step would do nothing and pass. Each network listed fails it.
+    if (!m_doc->CheckLinkTables()) {
+        for (int net = 1; net <= kNetworkCount; ++net) {
+            done[net - 1] = 1;
+            if (HasNetwork(net))
+                NetRunResults::Fail(net, notDone);
+        }
+        stepState = kStepDone;
+        return;
+    }
+    // The list as the tables read now, not as they read when it was made.
+    FillNetworkCombo();
     for (int net = 1; net <= kNetworkCount; ++net)
         done[net - 1] = m_doc->FindQueuedNet(net) ? 0 : 1;
     // The first listed network is visited whatever network the link served

@@ -18,9 +18,9 @@
 
 namespace {
 constexpr int kFinishedResult = 1;
-// Longer than the link takes to give the time setting up: six tries of
-// seven seconds, behind the polls of a whole network.
-constexpr int kAnswerBoundMs = 90000;
+// Far longer than a working link goes between two frames: the longest wait
+// of a try for its reply, and the pacing of its polls.
+constexpr int kLinkSilenceBoundMs = 90000;
 } // namespace
 
 CDlgSetNetTime::CDlgSetNetTime(CNetCommandQueue& queue, CCommLink& link, QWidget* parent)
@@ -32,8 +32,25 @@ CDlgSetNetTime::CDlgSetNetTime(CNetCommandQueue& queue, CCommLink& link, QWidget
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgSetNetTime::reject);
+    // The wait follows the link, however long its passes over a network
+    // take: it fails once the link has sent nothing for a long while (it
+    // went down) or went idle with the time still unanswered (it could not
+    // send it, or lost it). A connect under way has bounds of its own.
     m_answerBound.setSingleShot(true);
-    connect(&m_answerBound, &QTimer::timeout, this, [this] { Finish(false); });
+    connect(&m_answerBound, &QTimer::timeout, this, [this] {
+        if (m_link.IsConnecting())
+            m_answerBound.start();
+        else
+            Finish(false);
+    });
+    connect(&m_link, &CCommLink::requestSent, this, [this] {
+        if (m_answerBound.isActive())
+            m_answerBound.start();
+    });
+    connect(&m_link, &CCommLink::wentIdle, this, [this] {
+        if (m_answerBound.isActive())
+            Finish(false);
+    });
 }
 
 bool CDlgSetNetTime::QueueSetTime()
@@ -64,7 +81,7 @@ bool CDlgSetNetTime::QueueSetTime()
         return false;
     }
     // An unattended run must end whatever the link makes of the command.
-    m_answerBound.start(LinkTiming::Ms(kAnswerBoundMs));
+    m_answerBound.start(LinkTiming::Ms(kLinkSilenceBoundMs));
     m_link.ServiceQueue();
     return true;
 }

@@ -17,7 +17,8 @@ public:
 
     // Queues the time setting for the queue's current network; false when
     // the network has no row or its master no entry (the dialog then ends
-    // as a failure). Unanswered, the wait ends as a failure after a bound.
+    // as a failure). Unanswered, the wait ends as a failure once the link
+    // stops working at it.
     bool QueueSetTime();
     // 1 when a node of the network acknowledged the new time.
     int Acknowledged() const { return m_acknowledged; }
@@ -36,5 +37,6 @@ private:
     CCommLink& m_link;
     int m_net = 0;
     int m_acknowledged = 0;
+    // Runs while the time is unanswered; restarted by every frame the link sends.
     QTimer m_answerBound;
 };

@@ -22,6 +22,7 @@
 #include "tests/app/AnnexController.h"
 #include "tests/app/PanelBanks.h"
 #include "tests/app/ProgrammingRunFixture.h"
+#include "tests/fixtures/ModemOnLine.h"
 #include "tests/fixtures/PanelLine.h"
 #include "tests/fixtures/SimulatedNetwork.h"
 #include "tests/linkforms/EventCollectionFixture.h"
@@ -57,6 +58,9 @@ namespace {
 // The whole run waits on nothing real: a bound far above what it takes,
 // so that only a run that does not end fails.
 constexpr int kRunBoundMs = 90000;
+// The same for a run at the link's own timing, whose passes over addresses
+// without a panel take minutes.
+constexpr int kOwnTimingRunBoundMs = 600000;
 // How often a run to be cut is looked at while it waits for its cut.
 constexpr int kCutWatchMs = 20;
 const char* const kLinkTimeScale = "0.02";
@@ -112,7 +116,8 @@ protected:
     // crashed or did not end within the bound.
     int RunProgram(const QString& parameter, const QProcessEnvironment& extra = {})
     {
-        return RunBounded(WARDIX_PROGRAM, {parameter}, ProgramEnvironment(extra), kRunBoundMs);
+        return RunBounded(WARDIX_PROGRAM, {parameter}, ProgramEnvironment(extra),
+                          m_linkTimeScale == kLinkTimeScale ? kRunBoundMs : kOwnTimingRunBoundMs);
     }
 
     // Runs the program with one parameter and kills it, as a power cut
@@ -151,7 +156,10 @@ protected:
         environment.insert("WARDIX_HOME", m_env.ProgramFolderPath());
         environment.insert("WARDIX_PROFILE", m_env.ProfilePath());
         environment.insert("WARDIX_CONTROL_REGISTRY", m_env.Path("ControlRegistry.conf"));
-        environment.insert("WARDIX_LINK_TIME_SCALE", kLinkTimeScale);
+        if (m_linkTimeScale.isEmpty())
+            environment.remove("WARDIX_LINK_TIME_SCALE");
+        else
+            environment.insert("WARDIX_LINK_TIME_SCALE", m_linkTimeScale);
         for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             environment.insert(xdg, m_env.Path("xdg"));
         QDir().mkpath(m_env.Path("xdg"));
@@ -294,6 +302,8 @@ protected:
     }
 
     PanelLine line{EventCollection::kNetA, {1, 2, 3}};
+    // The link's timing in the runs, as a fraction of its own; empty for its own.
+    QString m_linkTimeScale = kLinkTimeScale;
     QString m_path;
     bool m_daylightSavings = false;
     int m_hoursOffset = 0;
@@ -1802,6 +1812,114 @@ TEST_F(ScheduledRun, TwoRunsStartedTogetherBothEndWithTheirLinesAndTheNextStarts
     }
 }
 
+// Network A set to its time by the built program, at the link's own timing
+// and at a quarter of it. Nothing at all answers at an address without a
+// panel, so each costs a poll and its resend before the time frame goes.
+struct TimeSetCase
+{
+    const char* name;
+    // The panels of A1-A3 the installation keeps.
+    std::vector<int> installed;
+    // Installed panels that answer nothing at all.
+    std::vector<int> silent;
+    bool modem = false;
+};
+
+void PrintTo(const TimeSetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TimeSetRun : public ScheduledRun, public testing::WithParamInterface<TimeSetCase>
+{
+protected:
+    static constexpr int kDialsARun = 4;
+
+    static bool Holds(const std::vector<int>& nodes, int node)
+    {
+        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    }
+
+    void SetUp() override
+    {
+        ScheduledRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        const TimeSetCase& c = GetParam();
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        for (int node : {2, 3}) {
+            if (Holds(c.installed, node))
+                continue;
+            ASSERT_TRUE(g_setVestrels.FindByAddress(1, node));
+            g_setVestrels.Delete();
+        }
+        if (c.modem) {
+            PutModemOnLine(line);
+            ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 1"));
+            g_setVLNetworks.Edit();
+            DialOnTheModem(g_setVLNetworks);
+            g_setVLNetworks.Update();
+        }
+        m_doc.OnCloseDocument();
+        for (int node = 1; node <= 8; ++node) {
+            if (!Holds(c.installed, node))
+                line.SetNodeMode(node, PanelLine::NodeMode::Silent);
+        }
+        // The panels hold their memory, as a nightly run finds them: the
+        // time setting is all the runs do.
+        ScriptDials();
+        ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+        for (int node : c.silent)
+            line.SetNodeMode(node, PanelLine::NodeMode::Silent);
+    }
+
+    // Enough calls for a run on the modem, each answered.
+    void ScriptDials()
+    {
+        for (int dial = 0; GetParam().modem && dial < kDialsARun; ++dial)
+            line.ScriptDial({"CONNECT 38400"});
+    }
+};
+
+// Every panel that answers gets its time; a silent one fails the network
+// with its reason and keeps no other panel from its time.
+TEST_P(TimeSetRun, EveryAnsweringPanelGetsItsTime)
+{
+    const TimeSetCase& c = GetParam();
+    for (const char* scale : {"", "0.25"}) {
+        SCOPED_TRACE(*scale ? scale : "the link's own timing");
+        m_linkTimeScale = scale;
+        for (int node : c.installed)
+            line.WithNode(node, [](PanelSimulator& panel) { panel.ForgetTimeSetting(); });
+        ScriptDials();
+        const int exit = RunProgram("\\T");
+        const QString log = LastTaskLog();
+        if (c.silent.empty()) {
+            EXPECT_EQ(exit, kExitPassed) << log.toStdString();
+            EXPECT_TRUE(log.contains("\r\nNet A time set.")) << log.toStdString();
+        } else {
+            EXPECT_EQ(exit, kExitTaskFailed) << log.toStdString();
+            for (int node : c.silent) {
+                EXPECT_TRUE(log.contains(QStringLiteral("Node A%1 is suspended.").arg(node))) << log.toStdString();
+            }
+            EXPECT_FALSE(log.contains("The network's time was not set.")) << log.toStdString();
+            EXPECT_TRUE(log.contains("\r\nNet A set time failed.")) << log.toStdString();
+        }
+        for (int node : c.installed) {
+            const bool answers = !Holds(c.silent, node);
+            line.WithNode(node, [&](PanelSimulator& panel) {
+                EXPECT_EQ(panel.LastTimeSetting().size(), answers ? 7 : 0) << "A" << node;
+            });
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, TimeSetRun,
+                         testing::Values(TimeSetCase{"OnePanel", {1}, {}},
+                                         TimeSetCase{"SilentPanelAmongAnsweringOnes", {1, 2, 3}, {3}},
+                                         TimeSetCase{"SilentPanelOnTheModem", {1, 2, 3}, {3}, true}),
+                         [](const testing::TestParamInfo<TimeSetCase>& info) { return std::string(info.param.name); });
+
 // A site of two networks, each on a line of its own: A1-A8 on COM1 beside
 // B1-B2 on COM2.
 class SeveralNetworksRun : public ScheduledRun
@@ -2406,7 +2524,7 @@ protected:
     // The most lines of the damage a run may write: a few, never one a reply.
     static constexpr int kFewTimes = 4;
 
-    QString Table() const { return SiteDatabases() + "Vestrels.mdb"; }
+    QString Table() const { return SiteDatabases() + m_file; }
 
     // A change of node A2's doors for the next run to send.
     void ChangeAControllersDoors()
@@ -2442,14 +2560,19 @@ protected:
         ExpectACleanRunPasses();
         ExpectThePanelsHoldWhatTheDatabasesGive();
     }
+
+    // The damaged file, in the installation's Database folder.
+    QString m_file = QStringLiteral("Vestrels.mdb");
 };
 
 struct RunCase
 {
     const char* parameter;
     const char* failedLine;
+    const char* passedLine;
 };
-const RunCase kRunCases[] = {{"\\T", "\r\nNet A set time failed."}, {"\\A", "\r\nNet A failed."}};
+const RunCase kRunCases[] = {{"\\T", "\r\nNet A set time failed.", "\r\nNet A time set."},
+                             {"\\A", "\r\nNet A failed.", "\r\nNet A passed."}};
 
 // The table's rows zeros on disk: the run fails its network and ends, the
 // change stays to be sent, and a run once the table is sound sends it.
@@ -2500,5 +2623,115 @@ TEST_F(DamagedControllerTableRun, ReadOfTheTableCutShortEndsTheRunAndTheNextProg
         EXPECT_TRUE(metFailure) << c.parameter << ": no cut read was met as damage";
     }
 }
+
+// The same with nothing to program: the run's own step on line (the time
+// setting, the event logs) reads the network list and the panels from the
+// controller and network tables. Read as zeros, they list no network and
+// no panel; the step would do nothing and pass.
+struct LinkTableCase
+{
+    const char* file;
+    const char* table;
+};
+
+void PrintTo(const LinkTableCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+class DamagedLinkTableRun : public DamagedControllerTableRun, public testing::WithParamInterface<LinkTableCase>
+{
+protected:
+    void SetUp() override
+    {
+        m_file = QString::fromLatin1(GetParam().file);
+        DamagedControllerTableRun::SetUp();
+    }
+
+    // Runs the task with A1's time forgotten and an event in A2; whether
+    // the run did its step: A1 took the time, or A2's event was read.
+    bool RunDoesItsStep(const RunCase& c, const QProcessEnvironment& extra, int& exit)
+    {
+        const bool timeSet = QString::fromLatin1(c.parameter) == "\\T";
+        line.WithNode(1, [](PanelSimulator& panel) { panel.ForgetTimeSetting(); });
+        GiveEvents(2, 1);
+        exit = RunProgram(c.parameter, extra);
+        bool done = false;
+        if (timeSet)
+            line.WithNode(1, [&](PanelSimulator& panel) { done = !panel.LastTimeSetting().isEmpty(); });
+        else
+            line.WithNode(2, [&](PanelSimulator& panel) { done = panel.StoredEventCount() == 0; });
+        return done;
+    }
+
+    // A run that passed did its step and said so; one that did not failed,
+    // naming the file.
+    void ExpectPassedOnlyWithItsStepDone(const RunCase& c, int exit, bool stepDone)
+    {
+        ASSERT_NE(exit, -1) << "the run did not end";
+        if (exit != kExitPassed) {
+            ExpectFailedTellingAFewTimes(exit);
+            return;
+        }
+        EXPECT_TRUE(stepDone) << LastTaskLog().toStdString();
+        EXPECT_TRUE(LastTaskLog().contains(c.passedLine)) << LastTaskLog().toStdString();
+    }
+
+    // Once the file reads sound, the next run does its step and passes.
+    void ExpectTheNextRunDoesItsStep(const RunCase& c)
+    {
+        int exit = -1;
+        const bool done = RunDoesItsStep(c, {}, exit);
+        EXPECT_EQ(exit, kExitPassed) << LastTaskLog().toStdString();
+        ExpectPassedOnlyWithItsStepDone(c, exit, done);
+    }
+};
+
+TEST_P(DamagedLinkTableRun, TableDamagedOnDiskFailsTheRunNamingItAndTheNextDoesItsStep)
+{
+    for (const RunCase& c : kRunCases) {
+        SCOPED_TRACE(c.parameter);
+        const QByteArray sound = ReadWholeFile(Table()).value_or(QByteArray());
+        ASSERT_TRUE(ZeroTableRows(Table(), GetParam().table));
+        int exit = -1;
+        RunDoesItsStep(c, {}, exit);
+        EXPECT_EQ(exit, kExitTaskFailed) << LastTaskLog().toStdString();
+        ExpectFailedTellingAFewTimes(exit);
+
+        ASSERT_TRUE(WriteWholeFile(Table(), sound));
+        ExpectTheNextRunDoesItsStep(c);
+    }
+}
+
+TEST_P(DamagedLinkTableRun, ReadOfTheTableCutShortPassesARunOnlyWithItsStepDone)
+{
+    for (const RunCase& c : kRunCases) {
+        QProcessEnvironment counted = FaultAt(Table(), "read", "0");
+        counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
+        int exit = -1;
+        ASSERT_TRUE(RunDoesItsStep(c, counted, exit)) << c.parameter;
+        ASSERT_EQ(exit, kExitPassed) << LastTaskLog().toStdString();
+        const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
+        ASSERT_GE(calls, 2) << c.parameter;
+        bool metFailure = false;
+        for (int at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(::testing::Message() << c.parameter << " read " << at << " of " << calls);
+            QProcessEnvironment cut = FaultAt(Table(), "read", QByteArray::number(at).constData());
+            cut.insert("WARDIX_FAULT_ERRNO", "SHORT");
+            const bool done = RunDoesItsStep(c, cut, exit);
+            metFailure = metFailure || exit != kExitPassed;
+            ExpectPassedOnlyWithItsStepDone(c, exit, done);
+            ExpectTheNextRunDoesItsStep(c);
+        }
+        EXPECT_TRUE(metFailure) << c.parameter << ": no cut read was met as damage";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedLinkTableRun,
+                         testing::Values(LinkTableCase{"Vestrels.mdb", "Vestrels"},
+                                         LinkTableCase{"NetworkNodes.mdb", "NetworkNodes"}),
+                         [](const testing::TestParamInfo<LinkTableCase>& info) {
+                             return std::string(info.param.table);
+                         });
 
 } // namespace

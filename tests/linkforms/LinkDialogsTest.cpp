@@ -385,6 +385,55 @@ TEST_F(SetNetTimeDialog, TimeNobodyAnswersEndsItAsAFailureAfterItsBound)
     EXPECT_EQ(dialog.Acknowledged(), 0);
 }
 
+// The wait follows the link: a time behind a pass far longer than the
+// bound (seven addresses with nothing at all, each polled twice) is set;
+// one the link cannot send (the master answers, but with firmware the link
+// does not support, so its entry stays out of service) ends the wait once
+// the link has nothing else to do, however busy its polls keep it.
+TEST_F(SetNetTimeDialog, TimeIsWaitedForAsLongAsTheLinkWorksAtIt)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(PanelLine&)> make;
+        int acknowledged;
+    } cases[] = {
+        {"one panel, seven empty addresses", [](PanelLine&) {}, 1},
+        {"the master's firmware not supported",
+         [](PanelLine& panels) {
+             QByteArray status = PanelSimulator::SupportedStatus();
+             status[17] = char(0x13);
+             panels.WithNode(1, [&](PanelSimulator& panel) { panel.SetStatusRecord(status); });
+         },
+         0},
+    };
+    for (int node : {2, 3})
+        m_doc.m_netQueue.RemoveNode(1, node);
+    for (int node = 2; node <= 8; ++node)
+        line.SetNodeMode(node, PanelLine::NodeMode::Silent);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        line.WithNode(1, [](PanelSimulator& panel) { panel.ForgetTimeSetting(); });
+        c.make(line);
+        form->OnOnOffLine();
+        ASSERT_TRUE(form->IsConnected()) << boxes.Texts().join('|').toStdString();
+        NetTaskResult.fill(0);
+        NetTimeSetDone.fill(0);
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the dialog did not end";
+            form->SetNetTimeDialog()->done(-2);
+        });
+        bound.start(60000);
+        EXPECT_EQ(form->RunSetNetTimeDialog(), c.acknowledged);
+        EXPECT_EQ(NetTaskResult[0], c.acknowledged ? kTaskNetPassed : kTaskNetFailed);
+        EXPECT_EQ(NetTimeSetDone[0], 1);
+        line.WithNode(1, [&](PanelSimulator& panel) { EXPECT_EQ(panel.LastTimeSetting().isEmpty(), !c.acknowledged); });
+        form->Disconnect();
+    }
+}
+
 // The panels acknowledge "Setting network time" from whichever node answers.
 TEST_F(SetNetTimeDialog, AnAckFromAnyNodeClosesIt)
 {
