@@ -111,6 +111,9 @@ public:
     int StoredForNode() const { return m_storedForNode; }
 
 private:
+    // False, the damage shown, unless every table the bind reads (the
+    // display messages and the full-run-only binders' unless partial) is sound.
+    bool CheckBoundTables(int partial);
     int DisplayMessageCommands(std::uint8_t nodeCode, int force);
     int ControllerImageCommands(std::uint8_t nodeCode, int force);
     bool Store(const class CNetCommand& command);
