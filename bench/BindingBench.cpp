@@ -145,17 +145,10 @@ void BM_GenerateEveryPagedFileForOneNode(benchmark::State& state)
 BENCHMARK(BM_GenerateEveryPagedFileForOneNode)->Unit(benchmark::kMillisecond);
 
 // The tables of a check's argument: 0 the 10 000 cards, 1 every table a
-// full run's bind reads, as the bind manager checks them.
+// full run's bind reads.
 std::vector<Recordset*> CheckedTables(std::int64_t which, CBindManager& manager)
 {
-    if (which == 0)
-        return {&g_setCards};
-    std::vector<Recordset*> tables{&g_setDisplayMessages};
-    for (const BinderEntry& entry : PagedBinders()) {
-        const std::vector<Recordset*> read = entry.make(manager)->Tables();
-        tables.insert(tables.end(), read.begin(), read.end());
-    }
-    return tables;
+    return which == 0 ? std::vector<Recordset*>{&g_setCards} : manager.BoundTables(0);
 }
 
 // The check a run makes of each table before its rows are bound, beside a

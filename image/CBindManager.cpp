@@ -81,7 +81,7 @@ QString CBindManager::LastProgrammedFolder() const
     return InstallationPaths::BuildPath(InstallationPaths::kLastProgrammed, QString(), m_doc.InstallationFolder());
 }
 
-bool CBindManager::CheckBoundTables(int partial)
+std::vector<Recordset*> CBindManager::BoundTables(int partial)
 {
     std::vector<Recordset*> tables;
     if (!partial)
@@ -92,8 +92,13 @@ bool CBindManager::CheckBoundTables(int partial)
             tables.insert(tables.end(), read.begin(), read.end());
         }
     }
+    return tables;
+}
+
+bool CBindManager::CheckBoundTables(int partial)
+{
     try {
-        CheckOpenTables(tables);
+        CheckOpenTables(BoundTables(partial));
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
         return false;
