@@ -2203,22 +2203,33 @@ const DamageCase kDamageCases[] = {
     {"\\A", "\r\nNet A failed.", "DisplayMessages.mdb", {"DisplayMessages"}},
 };
 
+std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info)
+{
+    return std::string(info.param.parameter + 1) + "_" + QFileInfo(info.param.file).baseName().toStdString();
+}
+
+std::vector<DamageCase> CasesDamagedOnDisk()
+{
+    std::vector<DamageCase> cases;
+    std::copy_if(std::begin(kDamageCases), std::end(kDamageCases), std::back_inserter(cases),
+                 [](const DamageCase& c) { return !c.tables.empty(); });
+    return cases;
+}
+
+using DamagedTableOnDiskRun = DamagedTableRun;
+
 // One test a file and run: the time setting reads the controllers, a
 // programming run every table here.
-INSTANTIATE_TEST_SUITE_P(EveryFileARunReads, DamagedTableRun, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                             return std::string(info.param.parameter + 1) + "_"
-                                    + QFileInfo(info.param.file).baseName().toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryFileARunReads, DamagedTableRun, ::testing::ValuesIn(kDamageCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryFileARunReads, DamagedTableOnDiskRun, ::testing::ValuesIn(CasesDamagedOnDisk()),
+                         CaseName);
 
 // The table's rows zeros on disk: the run fails its network and ends,
 // sends nothing, the change stays to be sent, and a run once the table is
 // sound sends it.
-TEST_P(DamagedTableRun, TableDamagedOnDiskEndsTheRunFailedAndTheNextProgramsEveryPanel)
+TEST_P(DamagedTableOnDiskRun, TableDamagedOnDiskEndsTheRunFailedAndTheNextProgramsEveryPanel)
 {
     const DamageCase& c = GetParam();
-    if (c.tables.empty())
-        GTEST_SKIP() << "the opening meets this damage";
     const QString path = FilePath(c.file);
     for (const char* table : c.tables) {
         SCOPED_TRACE(table);
