@@ -248,12 +248,12 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
             controllerId == 0 ? QStringLiteral("VestrelID > 0") : QStringLiteral("VestrelID = %1").arg(controllerId);
         controllers.m_strSort = QStringLiteral("VestrelID");
         controllers.Open();
-        // A page of either table read cut short reads as rows of zeros, or
-        // as none: the run would queue nothing and pass with every panel
-        // behind its files.
+        // A page of a table read cut short reads as rows of zeros, or as
+        // none: the run would queue nothing, or send blank floors and
+        // messages, and pass with every panel behind its files; unlisted
+        // command files would go. The bind checks its own tables.
         controllers.CheckTable();
-        if (g_setVLNetworks.IsOpen())
-            g_setVLNetworks.CheckTable();
+        CheckOpenTables({&g_setVLNetworks, &g_setFloorNames, &g_setDisplayMessages, &m_netCommandsSet});
         // Nothing was queued: the flag stays for whatever set it.
         if (controllers.IsBOF() && controllers.IsEOF())
             return 0;

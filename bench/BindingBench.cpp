@@ -1,6 +1,8 @@
 #include "app/CWFDoc.h"
 #include "bench/BulkInsert.h"
+#include "common/RecordsetWalk.h"
 #include "database/DatabaseFiles.h"
+#include "database/GlobalRecordsets.h"
 #include "database/InstallationDatabases.h"
 #include "database/Schema.h"
 #include "image/BinderList.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int kSingleCredentials = 20000;
 constexpr int kEntryCodes = 20000;
 constexpr int kDirectoryEntries = 10000;
+constexpr int kCards = 10000;
 constexpr int kFirstEntryCode = 10000000;
 constexpr std::uint8_t kNodeA1 = 11;
 
@@ -75,6 +78,12 @@ CWFDoc& Site()
                  s.BindInt64(1, row + 1);
                  s.Bind(2, QStringLiteral("Tenant %1").arg((row * 7919) % kDirectoryEntries, 5, 10, QLatin1Char('0')));
                  s.Bind(3, QString::number(row));
+             });
+        Fill(file(DatabaseFiles::Cards), QStringLiteral("INSERT INTO Cards (CardID, UserID, Suspended) VALUES (?, ?, ?)"),
+             kCards, [](SqlStatement& s, int row) {
+                 s.Bind(1, 100000.0 + row);
+                 s.BindInt64(2, row % 9000 + 1);
+                 s.BindInt64(3, row % 10 == 0 ? -1 : 0);
              });
         return OpenInstallationDatabases(database);
     }();
@@ -134,5 +143,41 @@ void BM_GenerateEveryPagedFileForOneNode(benchmark::State& state)
     state.counters["writes"] = static_cast<double>(sink.stored);
 }
 BENCHMARK(BM_GenerateEveryPagedFileForOneNode)->Unit(benchmark::kMillisecond);
+
+// The tables of a check's argument: 0 the 10 000 cards, 1 every table a
+// full run's bind reads.
+std::vector<Recordset*> CheckedTables(std::int64_t which, CBindManager& manager)
+{
+    return which == 0 ? std::vector<Recordset*>{&g_setCards} : manager.BoundTables(0);
+}
+
+// The check a run makes of each table before its rows are bound, beside a
+// bare SQLite read of every row of the same tables: the check reads each
+// page once as well.
+void BM_CheckTablesBeforeTheBind(benchmark::State& state)
+{
+    CountingSink sink;
+    CBindManager manager(Site(), sink);
+    const std::vector<Recordset*> tables = CheckedTables(state.range(0), manager);
+    for (auto _ : state)
+        CheckOpenTables(tables);
+}
+BENCHMARK(BM_CheckTablesBeforeTheBind)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CheckTablesBeforeTheBindBaseline(benchmark::State& state)
+{
+    CountingSink sink;
+    CBindManager manager(Site(), sink);
+    const std::vector<Recordset*> tables = CheckedTables(state.range(0), manager);
+    for (auto _ : state) {
+        for (Recordset* table : tables) {
+            const auto database = Database::Open(table->GetDefaultDBName());
+            SqlStatement rows(database->Handle(), QStringLiteral("SELECT * FROM %1").arg(table->GetDefaultSQL()));
+            while (rows.Step())
+                benchmark::DoNotOptimize(rows.Int64(0));
+        }
+    }
+}
+BENCHMARK(BM_CheckTablesBeforeTheBindBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

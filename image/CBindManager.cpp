@@ -1,6 +1,7 @@
 #include "image/CBindManager.h"
 
 #include "common/InstallationPaths.h"
+#include "common/RecordsetWalk.h"
 #include "database/DatabaseErrors.h"
 #include "database/GlobalRecordsets.h"
 #include "image/BinderList.h"
@@ -78,8 +79,38 @@ QString CBindManager::LastProgrammedFolder() const
     return InstallationPaths::BuildPath(InstallationPaths::kLastProgrammed, QString(), m_doc.InstallationFolder());
 }
 
+std::vector<Recordset*> CBindManager::BoundTables(int partial)
+{
+    std::vector<Recordset*> tables;
+    if (!partial)
+        tables.push_back(&g_setDisplayMessages);
+    for (const BinderEntry& entry : PagedBinders()) {
+        if (!(partial && entry.fullRunOnly)) {
+            const std::vector<Recordset*> read = entry.make(*this)->Tables();
+            tables.insert(tables.end(), read.begin(), read.end());
+        }
+    }
+    return tables;
+}
+
+bool CBindManager::CheckBoundTables(int partial)
+{
+    try {
+        CheckOpenTables(BoundTables(partial));
+    } catch (const DatabaseException& error) {
+        ShowDatabaseError(error);
+        return false;
+    }
+    return true;
+}
+
 int CBindManager::BindAll(DirectoryWorkArea& workArea, int partial)
 {
+    // A page read cut short reads as rows of zeros, which would be bound as
+    // blank cardholders and unblocked cards: no file is bound until every
+    // table the binders read is sound.
+    if (!CheckBoundTables(partial))
+        return 0;
     if (!partial && !BindDisplayMessages())
         return 0;
     m_workArea = &workArea;

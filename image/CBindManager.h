@@ -16,6 +16,7 @@
 
 class IBindDocument;
 class INetCommandSink;
+class Recordset;
 
 // Drives a programming run's three phases over the paged binders: binding the
 // site database into panel files, generating for one node the memory writes
@@ -41,6 +42,9 @@ public:
     // Runs every binder (the display messages and the full-run-only binders
     // too unless partial); stops at the first that fails.
     int BindAll(DirectoryWorkArea& workArea, int partial);
+    // The tables BindAll reads with the same partial, each checked before
+    // any file is bound.
+    std::vector<Recordset*> BoundTables(int partial);
     // nodeCode = network x 10 + node. Queues what the node needs and, when
     // anything was stored for it, the end command.
     int GenerateNetworkCommands(std::uint8_t nodeCode, int force, int partial, int forceMessages);
@@ -111,6 +115,8 @@ public:
     int StoredForNode() const { return m_storedForNode; }
 
 private:
+    // False, the damage shown, unless every table of BoundTables is sound.
+    bool CheckBoundTables(int partial);
     int DisplayMessageCommands(std::uint8_t nodeCode, int force);
     int ControllerImageCommands(std::uint8_t nodeCode, int force);
     bool Store(const class CNetCommand& command);

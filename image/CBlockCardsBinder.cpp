@@ -5,6 +5,11 @@
 #include "image/BlockRows.h"
 #include "platform/DatabaseException.h"
 
+std::vector<Recordset*> CBlockCardsBinder::Tables() const
+{
+    return {&g_setCardBlocks, &g_setCards};
+}
+
 int CBlockCardsBinder::Bind()
 {
     std::vector<BlockRow> blocks;

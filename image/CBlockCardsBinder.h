@@ -10,6 +10,7 @@ public:
 
     using CBlockBinder::CBlockBinder;
 
+    std::vector<Recordset*> Tables() const override;
     int Bind() override;
     QString FileName() const override { return QStringLiteral("BlockCards.dat"); }
     std::uint8_t Bank() const override { return kBank; }

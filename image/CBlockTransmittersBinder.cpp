@@ -5,6 +5,11 @@
 #include "image/BlockRows.h"
 #include "platform/DatabaseException.h"
 
+std::vector<Recordset*> CBlockTransmittersBinder::Tables() const
+{
+    return {&g_setTransmitterBlocks, &g_setTransmitters};
+}
+
 int CBlockTransmittersBinder::Bind()
 {
     std::vector<BlockRow> blocks;

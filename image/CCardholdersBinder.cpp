@@ -49,6 +49,11 @@ bool CCardholdersBinder::BuildRecord(bool deleted, bool active, std::uint8_t set
     return true;
 }
 
+std::vector<Recordset*> CCardholdersBinder::Tables() const
+{
+    return {&g_setUsers};
+}
+
 int CCardholdersBinder::Bind()
 {
     BindProgress progress(BindProgress::Percent, QString::fromLatin1(kBindingDataCaption),

@@ -19,6 +19,7 @@ public:
 
     using CPagedBinder::CPagedBinder;
 
+    std::vector<Recordset*> Tables() const override;
     int Bind() override;
     QString FileName() const override { return QStringLiteral("Cardholders.dat"); }
     std::uint8_t Bank() const override { return kBank; }

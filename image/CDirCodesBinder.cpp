@@ -179,6 +179,11 @@ QByteArray CDirCodesBinder::BuildDirectory(DirectoryWorkArea& area, bool ignoreC
     return LayOutDirectory(work);
 }
 
+std::vector<Recordset*> CDirCodesBinder::Tables() const
+{
+    return {&g_setPhoneEntries};
+}
+
 int CDirCodesBinder::Bind()
 {
     // Outside a programming run the file is still made; the index is not.

@@ -41,6 +41,7 @@ public:
     using CPagedBinder::CPagedBinder;
 
     // Binds into the run's directory work area.
+    std::vector<Recordset*> Tables() const override;
     int Bind() override;
     QString FileName() const override { return QStringLiteral("DirCodes.dat"); }
     std::uint8_t Bank() const override { return kBank; }

@@ -95,6 +95,11 @@ int CEntryCodesBinder::GenerateCommands(std::uint8_t nodeCode, int force)
     return TreeSlotRuns::GenerateTreeCommands(m_manager, FileName(), kRecordSize, kBank, nodeCode, force);
 }
 
+std::vector<Recordset*> CEntryCodesBinder::Tables() const
+{
+    return {&g_setEntryCodes};
+}
+
 int CEntryCodesBinder::Bind()
 {
     const std::optional<QByteArray> stored = ReadBinderFile();

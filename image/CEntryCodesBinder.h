@@ -23,6 +23,7 @@ public:
 
     using CPagedBinder::CPagedBinder;
 
+    std::vector<Recordset*> Tables() const override;
     int Bind() override;
     int GenerateCommands(std::uint8_t nodeCode, int force) override;
     QString FileName() const override { return QStringLiteral("EntryCodes.dat"); }

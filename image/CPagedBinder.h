@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class CBindManager;
 class CBindTree;
+class Recordset;
 
 // A binder turns one group of tables into one installation-wide paged file of
 // panel memory in the controller folder. The bind manager makes a fresh one
@@ -23,6 +25,9 @@ public:
     {
     }
 
+    // The tables Bind reads: the bind manager checks them all before any
+    // file is bound.
+    virtual std::vector<Recordset*> Tables() const = 0;
     // 1 when the file was written, 0 on failure.
     virtual int Bind() = 0;
     // Compares the file with the node's last-programmed copy unit by unit

@@ -5,6 +5,11 @@
 #include "image/SingleCredentialRows.h"
 #include "platform/DatabaseException.h"
 
+std::vector<Recordset*> CSingleCardsBinder::Tables() const
+{
+    return {&g_setSingleCard};
+}
+
 int CSingleCardsBinder::Bind()
 {
     std::vector<Row> rows;

@@ -10,6 +10,7 @@ public:
 
     using CSingleLearnedBinder::CSingleLearnedBinder;
 
+    std::vector<Recordset*> Tables() const override;
     int Bind() override;
     QString FileName() const override { return QStringLiteral("SingleCards.dat"); }
     std::uint8_t Bank() const override { return kBank; }

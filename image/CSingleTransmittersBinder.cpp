@@ -5,6 +5,11 @@
 #include "image/SingleCredentialRows.h"
 #include "platform/DatabaseException.h"
 
+std::vector<Recordset*> CSingleTransmittersBinder::Tables() const
+{
+    return {&g_setSingleXmtr};
+}
+
 int CSingleTransmittersBinder::Bind()
 {
     std::vector<Row> rows;

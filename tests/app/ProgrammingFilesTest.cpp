@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/SqlStatement.h"
 #include "tests/app/ProgrammingRunFixture.h"
+#include "tests/support/ZeroedTableRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,36 @@ TEST_F(ProgrammingFiles, ClosedRecordsetStopsTheBindAndNothingIsSent)
         EXPECT_EQ(RowCount(), 0);
         EXPECT_EQ(m_doc.GetDataToProgram(), 1) << "what was not bound is still to be programmed";
     }
+}
+
+// Commands waiting to be sent, their table's rows read as zeros: the run
+// fails naming the file before it takes their files for unlisted, every
+// command file stays, and nothing more is queued.
+TEST_F(ProgrammingFiles, StoredCommandsReadAsZerosFailTheRunAndKeepEveryCommandFile)
+{
+    ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+    g_setUsers.Edit();
+    g_setUsers.m_Active = !g_setUsers.m_Active;
+    g_setUsers.Update();
+    ASSERT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 1);
+    ASSERT_GT(RowCount(), 0);
+    const QString table = m_doc.m_netCommandsSet.GetDefaultDBName();
+    const QString installation = m_doc.GetPathName();
+    m_doc.OnCloseDocument();
+    ASSERT_TRUE(ZeroTableRows(table, QStringLiteral("NetCommands")));
+    MessageBoxScript script;
+    ASSERT_TRUE(m_doc.OnOpenDocument(installation));
+    m_doc.SetDataToProgram(1);
+    const QDir commands(m_doc.BuildPath(CWFDoc::kNetCommands, QString()));
+    const QStringList commandFiles = commands.entryList(QDir::Files);
+    const Files before = PanelFiles();
+
+    EXPECT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 0);
+    EXPECT_TRUE(script.Texts().contains("'" + table + "' is damaged, or a read of it failed."))
+        << script.Texts().join("|").toStdString();
+    EXPECT_EQ(commands.entryList(QDir::Files), commandFiles) << "a command file went";
+    EXPECT_TRUE(PanelFiles() == before) << "a file was bound or recorded as sent";
+    EXPECT_EQ(m_doc.GetDataToProgram(), 1);
 }
 
 TEST_F(ProgrammingFiles, FailedReopenAfterOptimizeClosesTheInstallation)

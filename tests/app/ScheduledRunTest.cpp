@@ -17,6 +17,7 @@
 #include "platform/Database.h"
 #include "platform/DurableFiles.h"
 #include "platform/OleDate.h"
+#include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/SqlStatement.h"
 #include "tests/app/AnnexController.h"
@@ -2515,16 +2516,32 @@ TEST_F(SeveralNetworksRun, ModemThatDoesNotReachThePanelsFailsTheNetworkWithTheR
     }
 }
 
-// The built program run on an installation whose controller table reads
-// as damaged: a page read cut short, which SQLite fills with zeros and
-// takes as rows, or the page such a read left on disk.
-class DamagedControllerTableRun : public ScheduledRun
+// A file of the installation's database folder and the tables in it that
+// a run reads, damaged on disk. The opening meets the floor names' root
+// page damaged and replaces the file: only a read cut short reaches the run.
+struct DamageCase
+{
+    const char* parameter;
+    const char* failedLine;
+    const char* file;
+    std::vector<const char*> tables;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << c.parameter << " " << c.file;
+}
+
+// The built program run on an installation one of whose tables reads as
+// damaged: a page read cut short, which SQLite fills with zeros and takes
+// as rows, or the page such a read left on disk.
+class DamagedTables : public ScheduledRun
 {
 protected:
     // The most lines of the damage a run may write: a few, never one a reply.
     static constexpr int kFewTimes = 4;
 
-    QString Table() const { return SiteDatabases() + m_file; }
+    QString FilePath(const char* file) const { return SiteDatabases() + file; }
 
     // A change of node A2's doors for the next run to send.
     void ChangeAControllersDoors()
@@ -2538,20 +2555,28 @@ protected:
         m_doc.OnCloseDocument();
     }
 
-    int DamageLines(const QString& log) const
+    static int DamageLines(const QString& log, const QString& path)
     {
-        return static_cast<int>(log.count("'" + Table() + "' is damaged, or a read of it failed."));
+        return static_cast<int>(log.count("'" + path + "' is damaged, or a read of it failed."));
     }
 
     // The run that met the damage ended by itself, failed, told it a few
-    // times and passed nothing.
-    void ExpectFailedTellingAFewTimes(int exit)
+    // times naming the file and passed nothing.
+    void ExpectFailedTellingAFewTimes(int exit, const QString& path)
     {
         const QString log = LastTaskLog();
         EXPECT_TRUE(exit == kExitTaskFailed || exit == kExitRefused) << "exit " << exit << log.toStdString();
-        EXPECT_GE(DamageLines(log), 1) << log.toStdString();
-        EXPECT_LE(DamageLines(log), kFewTimes) << log.toStdString();
+        EXPECT_GE(DamageLines(log, path), 1) << log.toStdString();
+        EXPECT_LE(DamageLines(log, path), kFewTimes) << log.toStdString();
         EXPECT_FALSE(log.contains("passed.") || log.contains("time set.")) << log.toStdString();
+    }
+
+    int WritesApplied()
+    {
+        int writes = 0;
+        for (int node : {1, 2, 3})
+            line.WithNode(node, [&](PanelSimulator& panel) { writes += panel.WritesApplied(); });
+        return writes;
     }
 
     // A run with the table sound sends what the damaged one kept back.
@@ -2560,9 +2585,83 @@ protected:
         ExpectACleanRunPasses();
         ExpectThePanelsHoldWhatTheDatabasesGive();
     }
+};
 
-    // The damaged file, in the installation's Database folder.
-    QString m_file = QStringLiteral("Vestrels.mdb");
+// Every table a programming run reads holds rows that change what it sends.
+class DamagedTableRun : public DamagedTables, public ::testing::WithParamInterface<DamageCase>
+{
+protected:
+    void SetUp() override
+    {
+        ScheduledRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        GiveEveryReadTableRows();
+    }
+
+    // A suspended transmitter in a block, suspended single credentials, an
+    // entry code, a floor of A3 in schedule 1 and a display message's own
+    // justification: rows of zeros in place of any of them change a file.
+    void GiveEveryReadTableRows()
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+        const std::int32_t holder = g_setUsers.m_UserID;
+        g_setTransmitterBlocks.AddNew();
+        g_setTransmitterBlocks.m_BlockBegin = 500;
+        g_setTransmitterBlocks.m_BlockEnd = 599;
+        g_setTransmitterBlocks.m_BlockName = QStringLiteral("[01] Gate");
+        g_setTransmitterBlocks.Update();
+        for (const bool suspended : {false, true}) {
+            g_setTransmitters.AddNew();
+            g_setTransmitters.m_XmtrID = suspended ? 501 : 500;
+            g_setTransmitters.m_Suspended = suspended;
+            g_setTransmitters.m_UserID = holder;
+            g_setTransmitters.Update();
+        }
+        g_setSingleXmtr.AddNew();
+        g_setSingleXmtr.m_XmtrIDSingle = 70001;
+        g_setSingleXmtr.m_SuspendedSingle = true;
+        g_setSingleXmtr.m_UserIDSingle = holder;
+        g_setSingleXmtr.Update();
+        g_setSingleCard.AddNew();
+        g_setSingleCard.m_CardIDSingle = 50001;
+        g_setSingleCard.m_SuspendedSingle = true;
+        g_setSingleCard.m_UserIDSingle = holder;
+        g_setSingleCard.Update();
+        g_setEntryCodes.AddNew();
+        g_setEntryCodes.m_Code = QStringLiteral("2468");
+        g_setEntryCodes.m_dCode = g_setEntryCodes.GetCodeValue().value_or(0);
+        g_setEntryCodes.m_UserID = holder;
+        g_setEntryCodes.Update();
+        ASSERT_TRUE(g_setFloorNames.FindFirst("Net = 1 AND Node = 3"));
+        g_setFloorNames.Edit();
+        g_setFloorNames.m_Sched = 1;
+        g_setFloorNames.m_Cab1 = 1;
+        g_setFloorNames.Update();
+        ASSERT_TRUE(g_setDisplayMessages.SetMessage(QStringLiteral("WELCOME"), 2, 1, 1));
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+    }
+
+    // Failed as any run that met the damage, and kept the change to send.
+    void ExpectFailedTellingAFewTimes(int exit, const QString& path)
+    {
+        DamagedTables::ExpectFailedTellingAFewTimes(exit, path);
+        EXPECT_EQ(PrivateProfile::GetString("Installation Settings", "Data To Program To Network", {}, m_path), "1")
+            << "the data to program was taken for sent";
+    }
+};
+
+const DamageCase kDamageCases[] = {
+    {"\\T", "\r\nNet A set time failed.", "Vestrels.mdb", {"Vestrels"}},
+    {"\\A", "\r\nNet A failed.", "Vestrels.mdb", {"Vestrels"}},
+    {"\\A", "\r\nNet A failed.", "Users.mdb", {"Users"}},
+    {"\\A", "\r\nNet A failed.", "Cards.mdb", {"Cards", "CardBlocks", "CardsSingle"}},
+    {"\\A", "\r\nNet A failed.", "Transmitters.mdb", {"Transmitters", "TransmitterBlocks", "TransmittersSingle"}},
+    {"\\A", "\r\nNet A failed.", "EntryCodes.mdb", {"EntryCodes"}},
+    {"\\A", "\r\nNet A failed.", "FloorNames.mdb", {}},
+    {"\\A", "\r\nNet A failed.", "DisplayMessages.mdb", {"DisplayMessages"}},
 };
 
 struct RunCase
@@ -2574,54 +2673,84 @@ struct RunCase
 const RunCase kRunCases[] = {{"\\T", "\r\nNet A set time failed.", "\r\nNet A time set."},
                              {"\\A", "\r\nNet A failed.", "\r\nNet A passed."}};
 
-// The table's rows zeros on disk: the run fails its network and ends, the
-// change stays to be sent, and a run once the table is sound sends it.
-TEST_F(DamagedControllerTableRun, TableDamagedOnDiskEndsTheRunFailedAndTheNextProgramsEveryPanel)
+std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info)
 {
-    for (const RunCase& c : kRunCases) {
-        SCOPED_TRACE(c.parameter);
+    return std::string(info.param.parameter + 1) + "_" + QFileInfo(info.param.file).baseName().toStdString();
+}
+
+std::vector<DamageCase> CasesDamagedOnDisk()
+{
+    std::vector<DamageCase> cases;
+    std::copy_if(std::begin(kDamageCases), std::end(kDamageCases), std::back_inserter(cases),
+                 [](const DamageCase& c) { return !c.tables.empty(); });
+    return cases;
+}
+
+using DamagedTableOnDiskRun = DamagedTableRun;
+
+// One test a file and run: the time setting reads the controllers, a
+// programming run every table here.
+INSTANTIATE_TEST_SUITE_P(EveryFileARunReads, DamagedTableRun, ::testing::ValuesIn(kDamageCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(EveryFileARunReads, DamagedTableOnDiskRun, ::testing::ValuesIn(CasesDamagedOnDisk()),
+                         CaseName);
+
+// The table's rows zeros on disk: the run fails its network and ends,
+// sends nothing, the change stays to be sent, and a run once the table is
+// sound sends it.
+TEST_P(DamagedTableOnDiskRun, TableDamagedOnDiskEndsTheRunFailedAndTheNextProgramsEveryPanel)
+{
+    const DamageCase& c = GetParam();
+    const QString path = FilePath(c.file);
+    for (const char* table : c.tables) {
+        SCOPED_TRACE(table);
         ChangeAControllersDoors();
-        const QByteArray sound = ReadWholeFile(Table()).value_or(QByteArray());
-        ASSERT_TRUE(ZeroTableRows(Table(), "Vestrels"));
+        const QByteArray sound = ReadWholeFile(path).value_or(QByteArray());
+        ASSERT_TRUE(ZeroTableRows(path, table));
+        const int writes = WritesApplied();
         const int exit = RunProgram(c.parameter);
         EXPECT_EQ(exit, kExitTaskFailed);
         EXPECT_TRUE(LastTaskLog().contains(c.failedLine)) << LastTaskLog().toStdString();
-        ExpectFailedTellingAFewTimes(exit);
+        ExpectFailedTellingAFewTimes(exit, path);
+        EXPECT_EQ(WritesApplied(), writes) << "a panel was sent what the damaged table gave";
 
-        ASSERT_TRUE(WriteWholeFile(Table(), sound));
+        ASSERT_TRUE(WriteWholeFile(path, sound));
         ExpectTheNextRunProgramsEveryPanel();
     }
 }
 
-// Each read of the table in a run cut short: the run ends by itself, and
+// Each read of the file in a run cut short: the run ends by itself and
 // passes only when what it read was sound; one that failed (the opening
-// too may refuse the installation) tells it a few times, and the next run
-// sends what it kept back.
-TEST_F(DamagedControllerTableRun, ReadOfTheTableCutShortEndsTheRunAndTheNextProgramsEveryPanel)
+// too may refuse the installation) tells it a few times naming the file,
+// and the next run sends what it kept back.
+TEST_P(DamagedTableRun, ReadOfTheTableCutShortEndsTheRunAndTheNextProgramsEveryPanel)
 {
-    for (const RunCase& c : kRunCases) {
+    const DamageCase& c = GetParam();
+    const QString path = FilePath(c.file);
+    ChangeAControllersDoors();
+    QProcessEnvironment counted = FaultAt(path, "read", "0");
+    counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
+    ASSERT_EQ(RunProgram(c.parameter, counted), kExitPassed) << LastTaskLog().toStdString();
+    const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
+    ASSERT_GE(calls, 2);
+    bool metFailure = false;
+    for (int at = 1; at <= calls; ++at) {
+        SCOPED_TRACE(::testing::Message() << "read " << at << " of " << calls);
         ChangeAControllersDoors();
-        QProcessEnvironment counted = FaultAt(Table(), "read", "0");
-        counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
-        ASSERT_EQ(RunProgram(c.parameter, counted), kExitPassed) << LastTaskLog().toStdString();
-        const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
-        ASSERT_GE(calls, 2) << c.parameter;
-        bool metFailure = false;
-        for (int at = 1; at <= calls; ++at) {
-            SCOPED_TRACE(::testing::Message() << c.parameter << " read " << at << " of " << calls);
-            ChangeAControllersDoors();
-            QProcessEnvironment cut = FaultAt(Table(), "read", QByteArray::number(at).constData());
-            cut.insert("WARDIX_FAULT_ERRNO", "SHORT");
-            const int exit = RunProgram(c.parameter, cut);
-            ASSERT_NE(exit, -1);
-            if (exit != kExitPassed) {
-                metFailure = true;
-                ExpectFailedTellingAFewTimes(exit);
-            }
-            ExpectTheNextRunProgramsEveryPanel();
+        QProcessEnvironment cut = FaultAt(path, "read", QByteArray::number(at).constData());
+        cut.insert("WARDIX_FAULT_ERRNO", "SHORT");
+        const int exit = RunProgram(c.parameter, cut);
+        ASSERT_NE(exit, -1);
+        if (exit != kExitPassed) {
+            metFailure = true;
+            ExpectFailedTellingAFewTimes(exit, path);
         }
-        EXPECT_TRUE(metFailure) << c.parameter << ": no cut read was met as damage";
+        // What a programming run that passed sent is what the sound tables
+        // give; after any other run, a sound one sends it.
+        if (exit != kExitPassed || QLatin1String(c.parameter) != QLatin1String("\\A"))
+            ExpectACleanRunPasses();
+        ExpectThePanelsHoldWhatTheDatabasesGive();
     }
+    EXPECT_TRUE(metFailure) << "no cut read was met as damage";
 }
 
 // The same with nothing to program: the run's own step on line (the time
@@ -2639,14 +2768,12 @@ void PrintTo(const LinkTableCase& c, std::ostream* os)
     *os << c.file;
 }
 
-class DamagedLinkTableRun : public DamagedControllerTableRun, public testing::WithParamInterface<LinkTableCase>
+class DamagedLinkTableRun : public DamagedTables, public testing::WithParamInterface<LinkTableCase>
 {
 protected:
-    void SetUp() override
-    {
-        m_file = QString::fromLatin1(GetParam().file);
-        DamagedControllerTableRun::SetUp();
-    }
+    QString Table() const { return FilePath(GetParam().file); }
+
+    void ExpectFailedTellingAFewTimes(int exit) { DamagedTables::ExpectFailedTellingAFewTimes(exit, Table()); }
 
     // Runs the task with A1's time forgotten and an event in A2; whether
     // the run did its step: A1 took the time, or A2's event was read.

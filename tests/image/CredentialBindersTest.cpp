@@ -8,8 +8,13 @@
 #include "platform/Database.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/UnreadableFile.h"
+#include "tests/support/ZeroedTableRows.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -337,6 +342,50 @@ TEST_F(CredentialBinders, UnopenableCurrentFileIsReported)
     ASSERT_EQ(boxes.Texts().size(), 1);
     EXPECT_TRUE(boxes.Texts()[0].startsWith(QStringLiteral("Error opening file ")));
     EXPECT_TRUE(boxes.Texts()[0].endsWith(QStringLiteral("EntryCodes.dat")));
+}
+
+// A table of a full bind whose rows read as zeros, as a page read cut short
+// leaves them: the bind stops before it writes any file, naming the file.
+TEST_F(CredentialBinders, TableReadAsZerosStopsTheBindBeforeAnyFile)
+{
+    struct Case
+    {
+        const char* file;
+        const char* table;
+    };
+    const Case cases[] = {{"DisplayMessages.mdb", "DisplayMessages"}, {"Users.mdb", "Users"},
+                          {"Transmitters.mdb", "TransmitterBlocks"},  {"Transmitters.mdb", "Transmitters"},
+                          {"Transmitters.mdb", "TransmittersSingle"}, {"Cards.mdb", "CardBlocks"},
+                          {"Cards.mdb", "Cards"},                     {"Cards.mdb", "CardsSingle"},
+                          {"EntryCodes.mdb", "EntryCodes"},           {"EntryNumbers.mdb", "EntryNumbers"}};
+    const QString installation = m_doc.GetPathName();
+    const QString databases = QFileInfo(g_setUsers.GetDefaultDBName()).absolutePath() + QLatin1Char('/');
+    const auto boundFiles = [this] {
+        std::map<QString, QByteArray> files;
+        const QDir folder(m_manager.ControllerFolder());
+        for (const QString& name : folder.entryList(QDir::Files))
+            files[name] = ReadWholeFile(folder.filePath(name)).value_or(QByteArray());
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString file = databases + QLatin1String(c.file);
+        Database::Open(file)->Execute(QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(QLatin1String(c.table)));
+        const QByteArray sound = ReadWholeFile(file).value_or(QByteArray());
+        m_doc.OnCloseDocument();
+        ASSERT_TRUE(ZeroTableRows(file, QLatin1String(c.table)));
+        MessageBoxScript boxes;
+        ASSERT_TRUE(m_doc.OnOpenDocument(installation));
+        const std::map<QString, QByteArray> before = boundFiles();
+        DirectoryWorkArea area{};
+        EXPECT_EQ(m_manager.BindAll(area, 0), 0);
+        EXPECT_TRUE(boxes.Texts().contains("'" + file + "' is damaged, or a read of it failed."))
+            << boxes.Texts().join('|').toStdString();
+        EXPECT_EQ(boundFiles(), before) << "a file was bound";
+        m_doc.OnCloseDocument();
+        ASSERT_TRUE(WriteWholeFile(file, sound));
+        ASSERT_TRUE(m_doc.OnOpenDocument(installation));
+    }
 }
 
 // Against zeros in place of a copy it cannot read, a slot freed since the

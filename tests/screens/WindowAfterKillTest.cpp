@@ -15,9 +15,11 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/NextDialogChoice.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ZeroedTableRows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -205,6 +207,60 @@ TEST_F(WindowAfterRestore, RowMarkedAloneIsDataToProgramInTheStartedWindow)
     ExpectPanelBanksEqualTheFiles(doc, line, {1, 2, 3});
     ASSERT_TRUE(g_setVestrels.FindByAddress(1, 2));
     EXPECT_EQ(g_setVestrels.m_Flags & CSetVestrels::kReprogramWholeNode, 0);
+}
+
+// Program pressed in a window whose installation has a table damaged on
+// disk since a card was suspended: the operator is told which file,
+// nothing is queued or sent, and the Program button still shows data to
+// program. Once the file is sound again, Program sends the suspension.
+TEST_F(WindowAfterKill, ProgramOnADamagedTableNamesTheFileAndSendsNothing)
+{
+    struct Case
+    {
+        const char* file;
+        const char* table;
+    };
+    const Case cases[] = {{"Cards.mdb", "Cards"}, {"Users.mdb", "Users"}};
+    StartWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    ProgramAndSend();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        CWFDoc* doc = tour->Document();
+        const QString path = QFileInfo(doc->GetPathName()).absolutePath() + "/Database/" + c.file;
+        ASSERT_TRUE(g_setCards.FindFirst("Suspended = 0"));
+        g_setCards.Edit();
+        g_setCards.m_Suspended = true;
+        g_setCards.Update();
+        doc->SetDataToProgram(1);
+        tour.reset();
+        const QByteArray sound = ReadWholeFile(path).value_or(QByteArray());
+        ASSERT_TRUE(ZeroTableRows(path, c.table));
+
+        {
+            // Screens that read the table on the way may tell it too.
+            MessageBoxScript opening;
+            StartWindow();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(Form()->IsDataToProgramShown());
+            MessageBoxScript boxes;
+            Click(CCommControlForm::IdProgram);
+            EXPECT_TRUE(boxes.Texts().contains("'" + path + "' is damaged, or a read of it failed."))
+                << boxes.Texts().join('|').toStdString();
+            EXPECT_EQ(tour->Document()->GetPendingCommandCount(), 0) << "commands were queued from the damaged table";
+            EXPECT_TRUE(Form()->IsDataToProgramShown()) << "the Program button no longer shows data to program";
+            tour.reset();
+        }
+
+        ASSERT_TRUE(WriteWholeFile(path, sound));
+        StartWindow();
+        ASSERT_FALSE(HasFatalFailure());
+        ProgramAndSend();
+        ExpectPanelBanksEqualTheFiles(*tour->Document(), line, {1, 2, 3});
+        EXPECT_EQ(tour->Document()->PrepareNetworkProgramming(0, 0), 1);
+        EXPECT_EQ(tour->Document()->GetPendingCommandCount(), 0) << "a change was left unsent";
+        tour->Document()->ClearNetCommands();
+    }
 }
 
 } // namespace
