@@ -20,6 +20,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ReadFailureWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -386,9 +387,9 @@ void CInstallationBackup::ShowFolderError() const
     ShowMessageBox(QStringLiteral("Error in creating directory [%1] for backup").arg(m_strBackupFolder));
 }
 
-void CInstallationBackup::ShowDamagedDatabase(const QString& database) const
+void CInstallationBackup::ShowDamagedFile(const QString& path) const
 {
-    const QString damaged = QStringLiteral("'%1' is damaged, or a read of it failed.").arg(database);
+    const QString damaged = QStringLiteral("'%1' is damaged, or a read of it failed.").arg(path);
     // The set being made is dropped; one that stood before is untouched.
     if (!QFileInfo::exists(m_strLogPath)) {
         ShowMessageBox(QStringLiteral("%1\n\nThe backup was not made.").arg(damaged));
@@ -430,15 +431,20 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
             return false;
         const QString to = QDir(m_strBackupFolder).filePath(folderName);
         const QString copy = QDir(stagingFolder).filePath(folderName);
+        const ReadFailureWatch reads;
         if (!CopyFolderShowingProgress(QString::fromLatin1(kBackingUpInstallationTitle), from, copy)) {
-            ShowInstallationCopyError(from, installation.GetName());
+            // A file whose read failed on the way is named, as a damaged one.
+            if (const QString failed = reads.FirstFailedFile(); !failed.isEmpty())
+                ShowDamagedFile(failed);
+            else
+                ShowInstallationCopyError(from, installation.GetName());
             return false;
         }
         // The copy is what a restore would bring back: a database damaged on
         // disk, or a read of it cut short on the way, fails the backup here,
         // before it could take the place of a sound set.
         if (const QString unsound = FirstUnsoundDatabase(copy); !unsound.isEmpty()) {
-            ShowDamagedDatabase(QDir(from).filePath(unsound));
+            ShowDamagedFile(QDir(from).filePath(unsound));
             return false;
         }
         const QString section = InstallationSection(slot);

@@ -74,8 +74,9 @@ private:
     bool WriteLog(const QString& stagingFolder);
     bool PrepareBackupFolder();
     void ShowFolderError() const;
-    // Names the installation's database that the copy found unsound.
-    void ShowDamagedDatabase(const QString& database) const;
+    // Names the installation's file that the copy found unsound or could
+    // not read whole.
+    void ShowDamagedFile(const QString& path) const;
     // The copies and the registry file go into the set being made; the log
     // names the places they take once it stands.
     bool CopyInstallations(const QString& stagingFolder);

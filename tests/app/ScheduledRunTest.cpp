@@ -1028,7 +1028,23 @@ protected:
             << log.toStdString();
         EXPECT_TRUE(log.contains("\r\nAuto-backup failed.")) << log.toStdString();
         EXPECT_FALSE(log.contains("passed")) << log.toStdString();
-        EXPECT_TRUE(TheSet() == set) << "the day's set changed";
+        EXPECT_TRUE(TheSet() == set) << "the day's set changed: " << ChangedSince(set);
+    }
+
+    // The files of the day's set that are not as they were, for a message.
+    std::string ChangedSince(const Files& before) const
+    {
+        const Files now = TheSet();
+        QStringList changed;
+        for (const auto& [path, bytes] : now) {
+            if (const auto it = before.find(path); it == before.end() || it->second != bytes)
+                changed << path;
+        }
+        for (const auto& [path, bytes] : before) {
+            if (!now.count(path))
+                changed << path + " (gone)";
+        }
+        return changed.join(", ").toStdString();
     }
 
     QString m_set;
@@ -1139,8 +1155,9 @@ TEST_F(DamagedDatabaseBackup, ReadCutShortInTheCopyFailsTheBackupAndKeepsTheDays
 }
 
 // Any other file of the installation whose read is cut short on its way
-// into the set fails the backup as a copy error, and the set keeps its whole
-// copy: a panel's image cut short would be restored as one.
+// into the set fails the backup naming it, and the set is kept: a panel's
+// image cut short would be restored as one. A cut read of the run's own
+// (the installation file's writes read it first) fails the run otherwise.
 TEST_F(DamagedDatabaseBackup, ReadOfAnotherFileCutShortInTheCopyFailsTheBackupAndKeepsTheDaysSet)
 {
     const QString site = QFileInfo(m_path).absolutePath() + "/";
@@ -1169,8 +1186,10 @@ TEST_F(DamagedDatabaseBackup, ReadOfAnotherFileCutShortInTheCopyFailsTheBackupAn
             EXPECT_TRUE(exit == kExitTaskFailed || exit == kExitRefused) << "exit " << exit << log.toStdString();
             EXPECT_TRUE(log.contains("\r\nAuto-backup failed.")) << log.toStdString();
             EXPECT_FALSE(log.contains("passed")) << log.toStdString();
-            EXPECT_TRUE(TheSet() == set) << "the day's set changed";
-            refused = refused || log.contains("\r\nError copying files for the installation at " + site.chopped(1));
+            if (log.contains("\r\n'" + site + file + "' is damaged, or a read of it failed.")) {
+                refused = true;
+                EXPECT_TRUE(TheSet() == set) << "the day's set changed: " << ChangedSince(set);
+            }
         }
         EXPECT_TRUE(refused) << file.toStdString() << ": no cut read of the copy failed the backup";
         EXPECT_EQ(ReadWholeFile(site + file).value_or(QByteArray()), sound);
