@@ -1492,7 +1492,7 @@ TEST_F(ScheduledRun, FailedReadOfTheInstallationFileAtAnyStepFailsTheRun)
     // write that reads the file first, or the backup's copy of it.
     const QStringList told = {"Wardenfold cannot locate " + m_path + " or there is a problem accessing it.",
                               "Error writing installation settings to file: " + m_path,
-                              "Error copying files for the installation at " + QFileInfo(m_path).absolutePath() + "."};
+                              "'" + m_path + "' is damaged, or a read of it failed."};
     const auto toldIn = [&](const QString& log) {
         return std::any_of(told.begin(), told.end(), [&](const QString& text) { return log.contains(text); });
     };
