@@ -1002,9 +1002,9 @@ TEST_F(NodeSetupForm, ObstacleTransmittersAreCheckedAsTypedAndStoredOnApply)
     page->FacilityField(1)->setText(QStringLiteral("16"));
     EXPECT_EQ(boxes.Texts(), QStringList{"Please enter an integer between 0 and 15."});
     EXPECT_EQ(page->FacilityField(1)->text(), "0");
-    page->FacilityField(1)->setText(QStringLiteral("15"));
-    page->IdField(1)->setText(QStringLiteral("65535"));
-    page->NameField(1)->setText(QStringLiteral("ABCD"));
+    TypeOver(page->FacilityField(1), QStringLiteral("15"));
+    TypeOver(page->IdField(1), QStringLiteral("65535"));
+    TypeOver(page->NameField(1), QStringLiteral("ABCD"));
 
     boxes.Answer(IDNO);
     page->RemoveButton(1)->click();
