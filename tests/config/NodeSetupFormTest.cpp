@@ -819,6 +819,7 @@ const UnshowableNodeBytes kUnshowableNodeBytes[] = {
     {"DV1's settings with bits no control stands for", VLLayout::kDevices.At(1), QByteArray(1, '\x0E')},
     {"DV2's type and channel beyond their lists", VLLayout::kDevices.At(2) + 1, QByteArray(2, '\xFF')},
     {"DV3's direction beyond its list", VLLayout::kDevices.At(3), QByteArray(1, '\x03')},
+    {"DV4's settings with bits no control stands for", VLLayout::kDevices.At(4), QByteArray(1, '\x0D')},
     {"the module addresses erased", VLLayout::kTovixAddresses.At(0), QByteArray(VLLayout::kTovixAddresses.count, '\xFF')},
     {"OBTx1 with flag bits, a facility beyond 15 and bytes after its name", VLLayout::kObstacles.At(0), kNamedGate},
     {"OBTx2 erased", VLLayout::kObstacles.At(1), QByteArray(VLLayout::kObstacles.size, '\xFF')},
@@ -940,6 +941,13 @@ TEST_F(NodeSetupOnUnshowableBytes, ApplyKeepsEveryByteTheOperatorDidNotChange)
              direction->setCurrentIndex(0);
          },
          {{VLLayout::kDevices.At(3), byte(0x00)}}},
+        {"DV4 made a relay module: the module addresses follow the types",
+         [](CSingleVLSettingForm* form) {
+             Show<CTabNodeRemoteDevice>(form, kDevicesPage)->TypeList(4)->setCurrentIndex(kFirstModulePosition + 1);
+         },
+         {{VLLayout::kDevices.At(4), byte(0x0C)},
+          {VLLayout::kDevices.At(4) + 1, QByteArray("\x09\x09", 2)},
+          {VLLayout::kTovixAddresses.At(0), QByteArray("\0\x04\0\0", 4)}}},
         {"OBTx1's ID typed",
          [](CSingleVLSettingForm* form) {
              TypeOver(Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage)->IdField(0), "301");
