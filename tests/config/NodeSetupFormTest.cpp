@@ -834,6 +834,10 @@ struct NodePageCase
     std::vector<std::pair<int, QByteArray>> changed;
 };
 
+// Cab 1's relays of node 1's lobby with bits beyond the four modules the
+// cab page shows.
+constexpr std::int32_t kLobbyCabRelays = static_cast<std::int32_t>(0xFF000041u);
+
 // The node's image file holds those bytes and the panel has them.
 class NodeSetupOnUnshowableBytes : public NodeSetupForm
 {
@@ -855,9 +859,18 @@ protected:
                 ASSERT_EQ(image.write(v.bytes), v.bytes.size());
             }
         }
+        LobbyCabRelays();
+        g_setFloorNames.Edit();
+        FloorRows::CabRelays(g_setFloorNames, 1) = kLobbyCabRelays;
+        g_setFloorNames.Update();
         ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
         ASSERT_TRUE(doc->ClearNetCommands());
         doc->SetDataToProgram(0);
+    }
+    static std::int32_t LobbyCabRelays()
+    {
+        EXPECT_TRUE(g_setFloorNames.FindFirst(QStringLiteral("[Index] = %1 AND [Net] = 1 AND [Node] = 1").arg(kLobby)));
+        return FloorRows::CabRelays(g_setFloorNames, 1);
     }
 
     // Every page shown in turn, change made, Apply, leaving: the file keeps
@@ -884,6 +897,7 @@ protected:
         ASSERT_EQ(file.size(), expected.size());
         for (int i = 0; i < file.size(); ++i)
             EXPECT_EQ(static_cast<std::uint8_t>(file[i]), static_cast<std::uint8_t>(expected[i])) << "byte " << i;
+        EXPECT_EQ(LobbyCabRelays(), kLobbyCabRelays);
         EXPECT_EQ(doc->GetDataToProgram(), c.changed.empty() ? 0 : 1);
         const auto nodes = NextRun();
         EXPECT_EQ(nodes.empty(), c.changed.empty());
