@@ -35,6 +35,7 @@ struct ObstacleTransmitter
     static bool Differ(const ObstacleRecord& stored, const Entries& entries);
     // The block to store for entries over stored: only an entry that differs
     // from the stored bytes changes them, so flag bits, bytes and a name the
-    // row cannot show are kept. A defined block left with ID 0 is cleared.
+    // row cannot show are kept. A row left with ID 0 is the all-zero block,
+    // and an undefined block is built anew.
     static ObstacleRecord StoreEntries(const ObstacleRecord& stored, const Entries& entries);
 };
