@@ -33,6 +33,7 @@ public:
     QLineEdit* ControllerField() const { return m_controller; }
     QLineEdit* ChannelField(int door) const { return m_channels[door]; }
     QLineEdit* DoorAjarField() const { return m_doorAjar; }
+    QComboBox* KeypadStrikesList() const { return m_keypad; }
     QComboBox* DisplayMessageSetList() const { return m_displaySet; }
     QListWidget* SubsetList() const { return m_subsets; }
     QLineEdit* InstallationField() const { return m_installation; }

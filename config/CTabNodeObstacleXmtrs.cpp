@@ -2,6 +2,7 @@
 
 #include "config/IntegerField.h"
 #include "config/NodeSetupLayout.h"
+#include "config/OperatorEntry.h"
 #include "config/PanelTextField.h"
 #include "image/CVLControllerMemory.h"
 #include "platform/MessageBox.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -62,10 +64,6 @@ CTabNodeObstacleXmtrs::CTabNodeObstacleXmtrs(CVLControllerMemory& image, QWidget
     layout->addWidget(
         new QLabel(QStringLiteral("Note: An obstacle transmitter cannot be part of a learned transmitter block."), this));
     layout->addStretch();
-    std::vector<const QLineEdit*> fields;
-    for (const Row& row : m_rows)
-        fields.insert(fields.end(), {row.facility, row.id, row.name});
-    m_shown.Take(std::move(fields));
 }
 
 void CTabNodeObstacleXmtrs::Show(int row, const ObstacleTransmitter& transmitter)
@@ -79,7 +77,9 @@ void CTabNodeObstacleXmtrs::CheckField(QLineEdit* field, int max)
 {
     if (ReadIntegerField(field->text(), 0, max))
         return;
+    const bool entered = field->isModified();
     field->setText(QStringLiteral("0"));
+    field->setModified(entered);
     field->setFocus();
     field->selectAll();
 }
@@ -87,8 +87,11 @@ void CTabNodeObstacleXmtrs::CheckField(QLineEdit* field, int max)
 void CTabNodeObstacleXmtrs::Remove(int row)
 {
     if (ShowMessageBox(QStringLiteral("Are you sure you want to remove this?"), MbButtons::YesNo, MbIcon::Question)
-        == IDYES)
-        Show(row, {});
+        != IDYES)
+        return;
+    Show(row, {});
+    for (QLineEdit* field : {m_rows[row].facility, m_rows[row].id, m_rows[row].name})
+        field->setModified(true);
 }
 
 bool CTabNodeObstacleXmtrs::CheckPanelTexts() const
@@ -101,16 +104,47 @@ bool CTabNodeObstacleXmtrs::CheckPanelTexts() const
     return true;
 }
 
+ObstacleTransmitter::Entries CTabNodeObstacleXmtrs::Entries(int row) const
+{
+    ObstacleTransmitter::Entries entries;
+    // The fields only ever hold numbers in range: each change is checked.
+    if (const std::optional<QString> facility = OperatorEntry(*m_rows[row].facility))
+        entries.facility = facility->toInt();
+    if (const std::optional<QString> id = OperatorEntry(*m_rows[row].id))
+        entries.id = id->toInt();
+    entries.name = OperatorEntry(*m_rows[row].name);
+    return entries;
+}
+
+ObstacleRecord CTabNodeObstacleXmtrs::StoredBlock(int row) const
+{
+    ObstacleRecord stored{};
+    m_image.ExchangeObstacleBlock(row, stored, 1);
+    return stored;
+}
+
 void CTabNodeObstacleXmtrs::Store()
 {
     for (int row = 0; row < kTransmitters; ++row) {
-        ObstacleTransmitter transmitter;
-        // The fields only ever hold numbers in range: each change is checked.
-        transmitter.facility = m_rows[row].facility->text().toInt();
-        transmitter.id = m_rows[row].id->text().toInt();
-        transmitter.name = m_rows[row].name->text();
-        ObstacleRecord block = transmitter.Encode();
+        const ObstacleRecord stored = StoredBlock(row);
+        const ObstacleTransmitter::Entries entries = Entries(row);
+        if (!ObstacleTransmitter::Differ(stored, entries))
+            continue;
+        ObstacleRecord block = ObstacleTransmitter::StoreEntries(stored, entries);
         m_image.ExchangeObstacleBlock(row, block, 0);
+        // The row shows what it now holds, empty when it was left without an
+        // ID, and holds no entry.
+        const QSignalBlocker facility(m_rows[row].facility);
+        const QSignalBlocker id(m_rows[row].id);
+        Show(row, ObstacleTransmitter::Decode(block));
     }
-    m_shown.Retake();
+}
+
+bool CTabNodeObstacleXmtrs::Edited() const
+{
+    for (int row = 0; row < kTransmitters; ++row) {
+        if (ObstacleTransmitter::Differ(StoredBlock(row), Entries(row)))
+            return true;
+    }
+    return false;
 }

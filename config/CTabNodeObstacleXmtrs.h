@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/FieldSnapshot.h"
 #include "config/INetworkSettingsPage.h"
 #include "config/ObstacleTransmitter.h"
 
@@ -23,7 +22,7 @@ public:
     CTabNodeObstacleXmtrs(CVLControllerMemory& image, QWidget* parent = nullptr);
 
     void Store() override;
-    bool Edited() const override { return m_shown.Differs(); }
+    bool Edited() const override;
     bool CheckPanelTexts() const override;
 
     QLineEdit* FacilityField(int row) const { return m_rows[row].facility; }
@@ -41,11 +40,14 @@ private:
     };
 
     void Show(int row, const ObstacleTransmitter& transmitter);
+    // Removing a row enters its empty fields.
     void Remove(int row);
-    // A value outside its range is said, becomes 0 and is selected.
+    ObstacleTransmitter::Entries Entries(int row) const;
+    ObstacleRecord StoredBlock(int row) const;
+    // A value outside its range becomes 0 and is selected; typed, it stays
+    // the operator's entry.
     static void CheckField(QLineEdit* field, int max);
 
     CVLControllerMemory& m_image;
     std::array<Row, kTransmitters> m_rows{};
-    FieldSnapshot m_shown;
 };

@@ -14,6 +14,42 @@ constexpr int kName = 8;
 constexpr int kByteBits = 8;
 constexpr int kByteMask = 0xFF;
 
+// block with name's characters and flag in place of its own.
+ObstacleRecord WithName(ObstacleRecord block, const QString& name)
+{
+    const QByteArray text = name.toLatin1().left(ObstacleTransmitter::kNameLength);
+    block[kFlags] = static_cast<std::uint8_t>(text.isEmpty() ? block[kFlags] & ~kNamed : block[kFlags] | kNamed);
+    std::fill(block.begin() + kName, block.end(), std::uint8_t{0});
+    std::copy(text.begin(), text.end(), block.begin() + kName);
+    return block;
+}
+
+int StoredId(const ObstacleRecord& block)
+{
+    return block[kIdLow] | (block[kIdHigh] << kByteBits);
+}
+
+void PutId(ObstacleRecord& block, int id)
+{
+    block[kIdLow] = static_cast<std::uint8_t>(id & kByteMask);
+    block[kIdHigh] = static_cast<std::uint8_t>((id >> kByteBits) & kByteMask);
+}
+
+struct Changes
+{
+    bool facility = false;
+    bool id = false;
+    bool name = false;
+
+    bool Any() const { return facility || id || name; }
+};
+
+Changes ChangesOf(const ObstacleRecord& stored, const ObstacleTransmitter::Entries& entries)
+{
+    return {entries.facility && *entries.facility != stored[kFacility], entries.id && *entries.id != StoredId(stored),
+            entries.name && WithName(stored, *entries.name) != stored};
+}
+
 } // namespace
 
 ObstacleTransmitter ObstacleTransmitter::Decode(const ObstacleRecord& block)
@@ -22,7 +58,7 @@ ObstacleTransmitter ObstacleTransmitter::Decode(const ObstacleRecord& block)
     if (!(block[kFlags] & kDefined))
         return transmitter;
     transmitter.facility = block[kFacility];
-    transmitter.id = block[kIdLow] | (block[kIdHigh] << kByteBits);
+    transmitter.id = StoredId(block);
     if (block[kFlags] & kNamed) {
         const auto begin = block.begin() + kName;
         const auto end = std::find(begin, block.end(), std::uint8_t{0});
@@ -38,12 +74,30 @@ ObstacleRecord ObstacleTransmitter::Encode() const
         return block;
     block[kFlags] = kDefined;
     block[kFacility] = static_cast<std::uint8_t>(facility);
-    block[kIdLow] = static_cast<std::uint8_t>(id & kByteMask);
-    block[kIdHigh] = static_cast<std::uint8_t>((id >> kByteBits) & kByteMask);
-    const QByteArray text = name.toLatin1().left(kNameLength);
-    if (!text.isEmpty()) {
-        block[kFlags] |= kNamed;
-        std::copy(text.begin(), text.end(), block.begin() + kName);
-    }
-    return block;
+    PutId(block, id);
+    return WithName(block, name);
+}
+
+ObstacleRecord ObstacleTransmitter::StoreEntries(const ObstacleRecord& stored, const Entries& entries)
+{
+    const Changes changes = ChangesOf(stored, entries);
+    if (!changes.Any())
+        return stored;
+    ObstacleTransmitter now = Decode(stored);
+    now.facility = entries.facility.value_or(now.facility);
+    now.id = entries.id.value_or(now.id);
+    now.name = entries.name.value_or(now.name);
+    if (!(stored[kFlags] & kDefined) || now.id == 0)
+        return now.Encode();
+    ObstacleRecord block = stored;
+    if (changes.facility)
+        block[kFacility] = static_cast<std::uint8_t>(now.facility);
+    if (changes.id)
+        PutId(block, now.id);
+    return changes.name ? WithName(block, now.name) : block;
+}
+
+bool ObstacleTransmitter::Differ(const ObstacleRecord& stored, const Entries& entries)
+{
+    return ChangesOf(stored, entries).Any();
 }

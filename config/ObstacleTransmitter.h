@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // One obstacle transmitter of a controller as its image block keeps it. The
 // block's ID is stored low byte first.
@@ -18,8 +19,23 @@ struct ObstacleTransmitter
     int id = 0;
     QString name;
 
+    // What the operator entered on a row; none for a field he left alone.
+    struct Entries
+    {
+        std::optional<int> facility;
+        std::optional<int> id;
+        std::optional<QString> name;
+    };
+
     // An undefined block gives the empty row.
     static ObstacleTransmitter Decode(const ObstacleRecord& block);
     // ID 0 gives the all-zero block, whatever the facility and name hold.
     ObstacleRecord Encode() const;
+    // Whether an entry differs from the stored bytes of its field.
+    static bool Differ(const ObstacleRecord& stored, const Entries& entries);
+    // The block to store for entries over stored: only an entry that differs
+    // from the stored bytes changes them, so flag bits, bytes and a name the
+    // row cannot show are kept. A row left with ID 0 is the all-zero block,
+    // and an undefined block is built anew.
+    static ObstacleRecord StoreEntries(const ObstacleRecord& stored, const Entries& entries);
 };

@@ -14,6 +14,8 @@ constexpr int kTypeByte = 1;
 constexpr int kChannelByte = 2;
 constexpr std::uint8_t kDirectionBits = 0x03;
 constexpr std::uint8_t kFirstOptionOffBit = 0x10;
+// The settings bits a row shows: the direction and the four options.
+constexpr std::uint8_t kShownSettingBits = 0xF3;
 constexpr int kFirstReaderRow = 8;
 
 struct TypeEntry
@@ -177,15 +179,22 @@ void RemoteDeviceRows::SetDetails(int row, int direction, const std::array<bool,
 
 std::vector<std::pair<int, std::int32_t>> RemoteDeviceRows::Save(CVLControllerMemory& image)
 {
-    image.ClearTovixAddresses();
+    // The module addresses follow the types; while no type changes, stored
+    // addresses stand as they are.
+    bool typesChanged = false;
+    for (int row = 1; row <= kRows; ++row)
+        typesChanged = typesChanged || At(row).type != m_loadedTypes[static_cast<size_t>(row - 1)];
+    if (typesChanged)
+        image.ClearTovixAddresses();
     for (int row = 1; row <= kRows; ++row) {
         const int record = kDevices.At(row);
         Row& r = RowAt(row);
         image.SetByte(record + kTypeByte, static_cast<std::uint8_t>(r.type));
-        if (IsModuleType(r.type))
+        if (typesChanged && IsModuleType(r.type))
             image.SetTovixAddress(r.type, static_cast<std::uint8_t>(row));
         image.SetByte(record + kChannelByte, static_cast<std::uint8_t>(r.channel));
-        auto settings = static_cast<std::uint8_t>(r.direction & kDirectionBits);
+        auto settings = static_cast<std::uint8_t>(image.Byte(record) & ~kShownSettingBits);
+        settings = static_cast<std::uint8_t>(settings | (r.direction & kDirectionBits));
         for (int option = 0; option < kOptions; ++option) {
             if (!r.options[static_cast<size_t>(option)])
                 settings = static_cast<std::uint8_t>(settings | (kFirstOptionOffBit << option));

@@ -790,6 +790,220 @@ TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFi
     }
 }
 
+// Bytes of node 1's image, written by another tool, that the Names, Modem,
+// Remote Device, Obstacle Transmitters and Elevator Control pages cannot show:
+// flag bits no control stands for, values beyond a list or a range, erased
+// bytes, a name with bytes after its end.
+struct UnshowableNodeBytes
+{
+    const char* value;
+    int at;
+    QByteArray bytes;
+};
+
+// The file holds an obstacle block's facility and the byte after it the other
+// way round, and its ID and the three bytes after it reversed.
+constexpr int kObstacleFileFacility = 2;
+constexpr int kObstacleFileIdLow = 7;
+// Flags 0x96, facility 0x40, 0x11, ID 300, 0xA5 three times, "GATE", NUL, "XY".
+const QByteArray kNamedGate("\x96\x11\x40\xA5\xA5\xA5\x01\x2C" "GATE\0XY", 15);
+
+const UnshowableNodeBytes kUnshowableNodeBytes[] = {
+    {"keypad strikes beyond the list", VLLayout::kKeypadStrikes, QByteArray(1, '\xFF')},
+    {"radio direction beyond the list, with high bits", VLLayout::kRadioDirection, QByteArray(1, '\xF7')},
+    {"priority access bits beyond the four channels", VLLayout::kPriorityDoors, QByteArray(1, '\xF0')},
+    {"subset bits beyond the firmware's", VLLayout::kDirectorySubsets, QByteArray(1, '\xFF')},
+    {"init string 1 erased", VLLayout::kModemStrings.At(0), QByteArray(VLLayout::kModemStrings.size, '\xFF')},
+    {"termination string padded with NULs", VLLayout::kModemStrings.At(2),
+     QByteArray("ATH").leftJustified(VLLayout::kModemStrings.size, '\0')},
+    {"DV1's settings with bits no control stands for", VLLayout::kDevices.At(1), QByteArray(1, '\x0E')},
+    {"DV2's type and channel beyond their lists", VLLayout::kDevices.At(2) + 1, QByteArray(2, '\xFF')},
+    {"DV3's direction beyond its list", VLLayout::kDevices.At(3), QByteArray(1, '\x03')},
+    {"DV4's settings with bits no control stands for", VLLayout::kDevices.At(4), QByteArray(1, '\x0D')},
+    {"the module addresses erased", VLLayout::kTovixAddresses.At(0), QByteArray(VLLayout::kTovixAddresses.count, '\xFF')},
+    {"OBTx1 with flag bits, a facility beyond 15 and bytes after its name", VLLayout::kObstacles.At(0), kNamedGate},
+    {"OBTx2 erased", VLLayout::kObstacles.At(1), QByteArray(VLLayout::kObstacles.size, '\xFF')},
+    {"the module activation time erased", VLLayout::kTovixActivationTime, QByteArray(1, '\xFF')},
+};
+
+// One way an operator works the form, and the bytes of the image it changes.
+struct NodePageCase
+{
+    const char* way;
+    std::function<void(CSingleVLSettingForm*)> change;
+    std::vector<std::pair<int, QByteArray>> changed;
+};
+
+// Cab 1's relays of node 1's lobby with bits beyond the four modules the
+// cab page shows.
+constexpr std::int32_t kLobbyCabRelays = static_cast<std::int32_t>(0xFF000041u);
+
+// The node's image file holds those bytes and the panel has them.
+class NodeSetupOnUnshowableBytes : public NodeSetupForm
+{
+protected:
+    void SetUp() override
+    {
+        NodeSetupForm::SetUp();
+        ApplyOnceOn(1);
+    }
+
+    void WriteUnshowableBytes()
+    {
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        {
+            QFile image(doc->BuildPath(CWFDoc::kVestrels, g_setVestrels.GetFileName()));
+            ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+            for (const UnshowableNodeBytes& v : kUnshowableNodeBytes) {
+                ASSERT_TRUE(image.seek(v.at));
+                ASSERT_EQ(image.write(v.bytes), v.bytes.size());
+            }
+        }
+        LobbyCabRelays();
+        g_setFloorNames.Edit();
+        FloorRows::CabRelays(g_setFloorNames, 1) = kLobbyCabRelays;
+        g_setFloorNames.Update();
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+    }
+    static std::int32_t LobbyCabRelays()
+    {
+        EXPECT_TRUE(g_setFloorNames.FindFirst(QStringLiteral("[Index] = %1 AND [Net] = 1 AND [Node] = 1").arg(kLobby)));
+        return FloorRows::CabRelays(g_setFloorNames, 1);
+    }
+
+    // Every page shown in turn, change made, Apply, leaving: the file keeps
+    // every byte but the changed ones, and the next run sends nothing else.
+    void Run(const NodePageCase& c)
+    {
+        SCOPED_TRACE(c.way);
+        WriteUnshowableBytes();
+        CSingleVLSettingForm* form = Open(1);
+        ASSERT_NE(form, nullptr);
+        QByteArray expected = ImageFile();
+        for (const auto& [at, bytes] : c.changed)
+            expected.replace(at, bytes.size(), bytes);
+        for (int index = form->Tabs()->count() - 1; index >= 0; --index)
+            form->Tabs()->setCurrentIndex(index);
+        EXPECT_FALSE(form->HoldsUnappliedChanges()) << "showing the pages is no edit";
+        c.change(form);
+        const qsizetype boxesShown = boxes.Shown().size();
+        EXPECT_EQ(form->HoldsUnappliedChanges(), !c.changed.empty()) << "what the operator entered is an edit";
+        form->ApplyButton()->click();
+        EXPECT_FALSE(form->HoldsUnappliedChanges());
+        Leave();
+        const QByteArray file = ImageFile();
+        ASSERT_EQ(file.size(), expected.size());
+        for (int i = 0; i < file.size(); ++i)
+            EXPECT_EQ(static_cast<std::uint8_t>(file[i]), static_cast<std::uint8_t>(expected[i])) << "byte " << i;
+        EXPECT_EQ(LobbyCabRelays(), kLobbyCabRelays);
+        EXPECT_EQ(doc->GetDataToProgram(), c.changed.empty() ? 0 : 1);
+        const auto nodes = NextRun();
+        EXPECT_EQ(nodes.empty(), c.changed.empty());
+        for (const auto& [address, commands] : nodes) {
+            EXPECT_EQ(address, kNodeA1);
+            for (const UnshowableNodeBytes& v : kUnshowableNodeBytes) {
+                for (int i = 0; i < v.bytes.size(); ++i) {
+                    if (const std::optional<QByteArray> sent = SentAt(commands, v.at + i, 1)) {
+                        EXPECT_EQ(static_cast<std::uint8_t>(sent->at(0)), static_cast<std::uint8_t>(expected[v.at + i]))
+                            << v.value;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(boxes.Shown().size(), boxesShown) << boxes.Texts().join('|').toStdString();
+    }
+
+    template <typename Page>
+    static Page* Show(CSingleVLSettingForm* form, int index)
+    {
+        form->Tabs()->setCurrentIndex(index);
+        return PageAt<Page>(form, index);
+    }
+};
+
+// Nothing changed, a control beside the bytes changed, and an entry that
+// differs from the stored bytes, whatever the control showed.
+TEST_F(NodeSetupOnUnshowableBytes, ApplyKeepsEveryByteTheOperatorDidNotChange)
+{
+    const int obtx1 = VLLayout::kObstacles.At(0);
+    const int obtx2 = VLLayout::kObstacles.At(1);
+    const auto byte = [](int value) { return QByteArray(1, static_cast<char>(value)); };
+    const NodePageCase cases[] = {
+        {"nothing changed", [](CSingleVLSettingForm*) {}, {}},
+        {"the door ajar time typed",
+         [](CSingleVLSettingForm* form) { TypeOver(Show<CTabNodeNames>(form, kNamesPage)->DoorAjarField(), "47"); },
+         {{VLLayout::kDoorAjarTime, byte(47)}}},
+        {"keypad strikes beyond the list chosen as 0",
+         [](CSingleVLSettingForm* form) {
+             QComboBox* strikes = Show<CTabNodeNames>(form, kNamesPage)->KeypadStrikesList();
+             EXPECT_EQ(strikes->currentIndex(), -1);
+             strikes->setCurrentIndex(0);
+         },
+         {{VLLayout::kKeypadStrikes, byte(0)}}},
+        {"the init string 2 typed",
+         [](CSingleVLSettingForm* form) { TypeOver(Show<CTabNodeModem>(form, kModemPage)->StringField(1), "ATS0"); },
+         {{VLLayout::kModemStrings.At(1), QByteArray("ATS0").leftJustified(VLLayout::kModemStrings.size, ' ')}}},
+        {"DV1's option B cleared",
+         [](CSingleVLSettingForm* form) { Show<CTabNodeRemoteDevice>(form, kDevicesPage)->OptionBox(1, 1)->click(); },
+         {{VLLayout::kDevices.At(1), byte(0x2E)}}},
+        {"DV3's direction beyond its list chosen as None",
+         [](CSingleVLSettingForm* form) {
+             QComboBox* direction = Show<CTabNodeRemoteDevice>(form, kDevicesPage)->DirectionList(3);
+             EXPECT_EQ(direction->currentIndex(), -1);
+             direction->setCurrentIndex(0);
+         },
+         {{VLLayout::kDevices.At(3), byte(0x00)}}},
+        {"DV4 made a relay module: the module addresses follow the types",
+         [](CSingleVLSettingForm* form) {
+             Show<CTabNodeRemoteDevice>(form, kDevicesPage)->TypeList(4)->setCurrentIndex(kFirstModulePosition + 1);
+         },
+         {{VLLayout::kDevices.At(4), byte(0x0C)},
+          {VLLayout::kDevices.At(4) + 1, QByteArray("\x09\x09", 2)},
+          {VLLayout::kTovixAddresses.At(0), QByteArray("\0\x04\0\0", 4)}}},
+        {"OBTx1's ID typed",
+         [](CSingleVLSettingForm* form) {
+             TypeOver(Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage)->IdField(0), "301");
+         },
+         {{obtx1 + kObstacleFileIdLow, byte(0x2D)}}},
+        {"OBTx1's facility typed",
+         [](CSingleVLSettingForm* form) {
+             TypeOver(Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage)->FacilityField(0), "12");
+         },
+         {{obtx1 + kObstacleFileFacility, byte(12)}}},
+        {"OBTx1's name typed as it shows",
+         [](CSingleVLSettingForm* form) {
+             QLineEdit* name = Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage)->NameField(0);
+             EXPECT_EQ(name->text(), "GATE");
+             TypeOver(name, "GATE");
+         },
+         {{obtx1 + 13, QByteArray(3, '\0')}}},
+        {"a facility beyond 15 typed on erased OBTx2",
+         [this](CSingleVLSettingForm* form) {
+             QLineEdit* facility = Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage)->FacilityField(1);
+             TypeOver(facility, "16");
+             EXPECT_EQ(facility->text(), "0");
+             EXPECT_EQ(boxes.Texts().last(), "Please enter an integer between 0 and 15.");
+         },
+         {{obtx2 + kObstacleFileFacility, byte(0)}}},
+        {"OBTx2 removed",
+         [this](CSingleVLSettingForm* form) {
+             boxes.Answer(IDYES);
+             Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage)->RemoveButton(1)->click();
+             EXPECT_EQ(boxes.Texts().last(), "Are you sure you want to remove this?");
+         },
+         {{obtx2, QByteArray(VLLayout::kObstacles.size, '\0')}}},
+        {"the module activation time typed",
+         [](CSingleVLSettingForm* form) {
+             TypeOver(Show<CSingleVLFloorsForm>(form, kElevatorPage)->GeneralPage()->TimeEdit(), "9");
+         },
+         {{VLLayout::kTovixActivationTime, byte(9)}}},
+    };
+    for (const NodePageCase& c : cases)
+        Run(c);
+}
+
 // Each page of node setup as an operator who lacks its right sees it, its
 // controls disabled and then made to hold another value: Apply and the close
 // after it store nothing of it. The display-message set stays every
@@ -1002,9 +1216,9 @@ TEST_F(NodeSetupForm, ObstacleTransmittersAreCheckedAsTypedAndStoredOnApply)
     page->FacilityField(1)->setText(QStringLiteral("16"));
     EXPECT_EQ(boxes.Texts(), QStringList{"Please enter an integer between 0 and 15."});
     EXPECT_EQ(page->FacilityField(1)->text(), "0");
-    page->FacilityField(1)->setText(QStringLiteral("15"));
-    page->IdField(1)->setText(QStringLiteral("65535"));
-    page->NameField(1)->setText(QStringLiteral("ABCD"));
+    TypeOver(page->FacilityField(1), QStringLiteral("15"));
+    TypeOver(page->IdField(1), QStringLiteral("65535"));
+    TypeOver(page->NameField(1), QStringLiteral("ABCD"));
 
     boxes.Answer(IDNO);
     page->RemoveButton(1)->click();

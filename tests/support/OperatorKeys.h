@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -19,4 +20,11 @@ inline void TypeKeys(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         PressKey(widget, c.toUpper().unicode(), QString(c));
+}
+
+// Text typed over the whole of what field holds.
+inline void TypeOver(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    TypeKeys(field, text);
 }
