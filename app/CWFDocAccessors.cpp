@@ -140,8 +140,9 @@ bool CWFDoc::ExchangeTimeZone(std::array<std::uint8_t, 20>& record, ILongPropert
             }
             std::int32_t minutes = 0;
             // A time the control still holds as it was given keeps its bytes,
-            // so an erased period or one past 24:00 survives until it is moved.
-            if (!control.GetLong(dispid, &minutes) || minutes == stored)
+            // so an erased period or one past 24:00 survives until it is moved;
+            // one the user entered is stored as entered, whatever it showed.
+            if (!control.GetLong(dispid, &minutes) || (minutes == stored && !control.Entered(dispid)))
                 continue;
             minutes = std::clamp<std::int32_t>(minutes, 0, kMinutesPerDay);
             m_globalMemory.SetByte(hourAt, static_cast<std::uint8_t>(minutes / kMinutesPerHour));

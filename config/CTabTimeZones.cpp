@@ -6,11 +6,27 @@
 #include "config/CScheduleBarSource.h"
 #include "config/PageLayout.h"
 #include "config/PeriodValues.h"
+#include "image/VLMemoryLayout.h"
 #include "zonectl/QZIdentifiers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+
+namespace {
+
+constexpr int kMinutesPerHour = 60;
+
+// Whether a zone record holds the time as hours and minutes, as storing it
+// would write it.
+bool HoldsAsStored(const std::array<std::uint8_t, 20>& record, int period, bool end, std::int32_t minutes)
+{
+    namespace Tz = VLLayout::TimeZone;
+    const std::size_t hourAt = Tz::kPeriods + period * Tz::kPeriodSize + (end ? Tz::kEndHour : Tz::kStartHour);
+    return minutes >= 0 && record[hourAt] == minutes / kMinutesPerHour && record[hourAt + 1] == minutes % kMinutesPerHour;
+}
+
+} // namespace
 
 CTabTimeZones::CTabTimeZones(CWFDoc& doc, const char* pageClass, int firstZone, int lastZone, CScheduleBarSource& bars,
                              QWidget* parent)
@@ -66,10 +82,12 @@ void CTabTimeZones::Store()
             valid[c] = m_days[row][c]->isChecked();
         ValidDays::Store(m_doc, zone, valid);
         // Without a bar the stored periods stay as they are; with one, each
-        // time the bar still holds as loaded keeps its bytes.
+        // time the bar still holds as loaded keeps its bytes. The bar then
+        // holds what is stored, so that an entry counts once.
         if (ILongProperties* properties = m_bars[row]->Properties()) {
             std::array<std::uint8_t, 20> record{};
             m_doc.ExchangeTimeZone(record, *properties, zone, 0);
+            m_doc.ExchangeTimeZone(record, *properties, zone, 1);
         }
     }
 }
@@ -89,7 +107,7 @@ bool CTabTimeZones::Edited() const
 }
 
 // A period dragged, drawn or typed in the bar's range dialog reaches the
-// page only as the bar's properties.
+// page as the bar's properties and the bar's word of what was entered.
 bool CTabTimeZones::BarEdited(std::size_t row) const
 {
     const ILongProperties* bar = m_bars[row]->Properties();
@@ -99,13 +117,15 @@ bool CTabTimeZones::BarEdited(std::size_t row) const
     std::array<std::uint8_t, 20> record{};
     m_doc.ExchangeTimeZone(record, stored, m_firstZone + static_cast<int>(row), 1);
     for (int p = 0; p < QZ::kPeriodCount; ++p) {
-        for (int dispid : {QZ::BeginDispid(p), QZ::EndDispid(p)}) {
+        for (bool end : {false, true}) {
+            const int dispid = end ? QZ::EndDispid(p) : QZ::BeginDispid(p);
             std::int32_t shown = 0;
             std::int32_t kept = 0;
             if (!bar->GetLong(dispid, &shown) || !stored.GetLong(dispid, &kept))
                 continue;
-            // The bar keeps the time it was given, drawable or not.
-            if (shown != kept)
+            // The bar keeps the time it was given, drawable or not; what the
+            // operator entered counts against the stored bytes.
+            if (shown != kept || (bar->Entered(dispid) && !HoldsAsStored(record, p, end, shown)))
                 return true;
         }
     }

@@ -73,7 +73,13 @@ typedef struct ZcPropertyBag {
     ZcResult (*Write)(void* context, const char* name, const ZcVariant* value);
 } ZcPropertyBag;
 
-/* Events raised by a control: the event's dispatch identifier and arguments. */
+/* Events raised by a control: the event's dispatch identifier and arguments.
+ * ZC_EVENT_USER_ENTRY is no event of a type library: its one number argument
+ * names a property the user has just entered through the control, so that a
+ * container can tell an entry from the value it gave, even when they are
+ * equal. */
+#define ZC_EVENT_USER_ENTRY ((int32_t)-1)
+
 typedef struct ZcEventSink {
     void* context;
     void (*Fire)(void* context, int32_t dispid, const ZcVariant* args, int32_t count);

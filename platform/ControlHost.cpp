@@ -109,6 +109,8 @@ bool ControlHost::SetProperty(int dispid, const QVariant& value)
         return Check(ZC_DISP_E_TYPEMISMATCH);
     const bool set = Check(m_object->vtbl->SetProperty(m_object, dispid, &argument));
     ControlVariant::Clear(&argument);
+    if (set)
+        m_entered.erase(dispid);
     return set;
 }
 
@@ -138,6 +140,11 @@ bool ControlHost::GetLong(int dispid, std::int32_t* value) const
 bool ControlHost::SetLong(int dispid, std::int32_t value)
 {
     return SetProperty(dispid, static_cast<int>(value));
+}
+
+bool ControlHost::Entered(int dispid) const
+{
+    return m_entered.count(dispid) != 0;
 }
 
 bool ControlHost::Load(const PersistedState& state)
@@ -188,7 +195,12 @@ bool ControlHost::Apply()
 
 void ControlHost::FireEvent(void* context, std::int32_t dispid, const ZcVariant* args, std::int32_t count)
 {
-    const auto* host = static_cast<ControlHost*>(context);
+    auto* host = static_cast<ControlHost*>(context);
+    if (dispid == ZC_EVENT_USER_ENTRY) {
+        if (count == 1 && args[0].type == ZC_VT_I4)
+            host->m_entered.insert(args[0].number);
+        return;
+    }
     if (!host->m_eventHandler)
         return;
     QVariantList arguments;

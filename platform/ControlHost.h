@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 class ControlLibrary;
 class QWidget;
@@ -42,6 +43,8 @@ public:
     bool GetIDOfName(const QString& name, int* dispid) const;
     bool GetLong(int dispid, std::int32_t* value) const override;
     bool SetLong(int dispid, std::int32_t value) override;
+    // Setting a property forgets the user's entry of it.
+    bool Entered(int dispid) const override;
 
     // Names the state lacks take the control's defaults.
     bool Load(const PersistedState& state);
@@ -53,6 +56,7 @@ public:
     // when the control has none to give.
     QWidget* Attach(QWidget* parent);
     bool DoVerb(int verb);
+    // The control's events; the user's entries are kept for Entered, not passed on.
     void SetEventHandler(EventHandler handler) { m_eventHandler = std::move(handler); }
 
     // For property pages: the controls the page edits (they must outlive the
@@ -72,5 +76,6 @@ private:
     ZcObject* m_object;
     ZcEventSink m_sink;
     EventHandler m_eventHandler;
+    std::set<int> m_entered;
     mutable ZcResult m_lastResult = ZC_S_OK;
 };

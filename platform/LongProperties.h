@@ -9,6 +9,9 @@ class ILongProperties
 public:
     virtual bool GetLong(int dispid, std::int32_t* value) const = 0;
     virtual bool SetLong(int dispid, std::int32_t value) = 0;
+    // The user entered this property in the control since it was last set,
+    // whatever the value; what holds no control has no entries.
+    virtual bool Entered(int /*dispid*/) const { return false; }
 
 protected:
     ~ILongProperties() = default;

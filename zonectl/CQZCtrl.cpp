@@ -219,8 +219,12 @@ void CQZCtrl::mouseMoveEvent(QMouseEvent* event)
         m_edit.Release();
         update();
     }
-    if (m_edit.Move(point, size()))
+    const int grabbed = m_edit.GrabbedPeriod();
+    const CQZState::Period before = grabbed >= 0 ? m_state.PeriodAt(grabbed) : CQZState::Period{};
+    if (m_edit.Move(point, size())) {
+        FireEntries(grabbed, before, false);
         update();
+    }
     const int period = m_edit.LastPeriodAt(point, size());
     if (period >= 0)
         UpdateToolTipText(period + 1);
@@ -261,8 +265,11 @@ void CQZCtrl::EditPeriod(int period, int begin, int end)
     dialog.SetLabel(tr("Enter range for Time period %1:").arg(period + 1));
     dialog.SetBegin(begin);
     dialog.SetEnd(end);
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
+        const CQZState::Period before = m_state.PeriodAt(period);
         m_state.SetPeriod(period, dialog.Begin(), dialog.End());
+        FireEntries(period, before, dialog.Entered());
+    }
 }
 
 void CQZCtrl::UpdateToolTipText(int which)
@@ -289,4 +296,16 @@ void CQZCtrl::FireMouseDown(const QMouseEvent* event)
         return;
     const QPoint point = event->position().toPoint();
     m_mouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()), point.x(), point.y());
+}
+
+// Both of the dialog's times count as entered; a drag enters what it moved.
+void CQZCtrl::FireEntries(int period, const CQZState::Period& before, bool both)
+{
+    if (!m_entry)
+        return;
+    const CQZState::Period& now = m_state.PeriodAt(period);
+    if (both || now.begin != before.begin)
+        m_entry(QZ::BeginDispid(period));
+    if (both || now.end != before.end)
+        m_entry(QZ::EndDispid(period));
 }

@@ -20,6 +20,9 @@ class CQZCtrl : public QWidget
 public:
     // The stock MouseDown event: Button, Shift, x, y.
     using MouseDownHandler = std::function<void(int button, int shift, int x, int y)>;
+    // A period property the user entered: the edge a drag moved, or both
+    // times the range dialog took, even where they equal what it held.
+    using EntryHandler = std::function<void(std::int32_t dispid)>;
 
     explicit CQZCtrl(QWidget* parent = nullptr);
 
@@ -33,6 +36,7 @@ public:
     bool IsModified() const { return m_modified; }
 
     void SetMouseDownHandler(MouseDownHandler handler) { m_mouseDown = std::move(handler); }
+    void SetEntryHandler(EntryHandler handler) { m_entry = std::move(handler); }
     // Called once the container gives the bar its window.
     void OnCreate();
 
@@ -55,10 +59,12 @@ private:
     bool ToolTipShown() const;
     void ShowToolTipAfterDelay(const QPoint& globalPos);
     void FireMouseDown(const QMouseEvent* event);
+    void FireEntries(int period, const CQZState::Period& before, bool both);
 
     CQZState m_state;
     CQZEdit m_edit{m_state};
     MouseDownHandler m_mouseDown;
+    EntryHandler m_entry;
     QString m_toolTipText;
     bool m_toolTipCreated = false;
     QTimer m_toolTipDelay;

@@ -10,6 +10,7 @@ CQZCtrlObject::CQZCtrlObject()
 {
     m_control->SetMouseDownHandler(
         [this](int button, int shift, int x, int y) { FireMouseDown(button, shift, x, y); });
+    m_control->SetEntryHandler([this](std::int32_t dispid) { FireEntry(dispid); });
 }
 
 ZcResult CQZCtrlObject::GetProperty(std::int32_t dispid, QVariant* value)
@@ -107,4 +108,12 @@ void CQZCtrlObject::FireMouseDown(int button, int shift, int x, int y) const
     for (size_t i = 0; i < args.size(); ++i)
         args[i] = ZcVariant{ZC_VT_I4, values[i], nullptr};
     m_sink->Fire(m_sink->context, QZ::DISPID_MOUSEDOWN, args.data(), static_cast<std::int32_t>(args.size()));
+}
+
+void CQZCtrlObject::FireEntry(std::int32_t dispid) const
+{
+    if (!m_sink)
+        return;
+    const ZcVariant property{ZC_VT_I4, dispid, nullptr};
+    m_sink->Fire(m_sink->context, ZC_EVENT_USER_ENTRY, &property, 1);
 }

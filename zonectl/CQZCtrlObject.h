@@ -7,7 +7,8 @@
 #include <optional>
 
 // The schedule bar as the host sees it: properties by dispatch identifier,
-// persisted properties through a bag, the MouseDown event and its window.
+// persisted properties through a bag, the MouseDown event, the user's
+// entries and its window.
 class CQZCtrlObject : public CQZObject
 {
 public:
@@ -26,6 +27,7 @@ protected:
 
 private:
     void FireMouseDown(int button, int shift, int x, int y) const;
+    void FireEntry(std::int32_t dispid) const;
 
     CQZWindowOwner<CQZCtrl> m_control;
     std::optional<ZcEventSink> m_sink;

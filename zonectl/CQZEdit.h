@@ -22,6 +22,8 @@ public:
     bool Move(QPoint point, QSize size);
     void Release();
     bool Dragging() const { return m_grabPeriod >= 0; }
+    // The period whose edge is grabbed, -1 for none.
+    int GrabbedPeriod() const { return m_grabPeriod; }
 
     // The first, and the highest-numbered, period whose edge the point
     // touches; -1 for none.

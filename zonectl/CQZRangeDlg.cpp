@@ -60,6 +60,6 @@ void CQZRangeDlg::SetEnd(int minutes)
 
 void CQZRangeDlg::accept()
 {
-    CQZRangeText::Accept(m_beginEdit->text(), m_endEdit->text(), &m_begin, &m_end);
+    m_entered = CQZRangeText::Accept(m_beginEdit->text(), m_endEdit->text(), &m_begin, &m_end);
     QDialog::accept();
 }

@@ -19,6 +19,8 @@ public:
     void SetEnd(int minutes);
     int Begin() const { return m_begin; }
     int End() const { return m_end; }
+    // OK took both fields as times.
+    bool Entered() const { return m_entered; }
 
     void accept() override;
 
@@ -28,4 +30,5 @@ private:
     QLineEdit* m_endEdit;
     int m_begin = 0;
     int m_end = 0;
+    bool m_entered = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/LongProperties.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,12 @@ public:
     bool SetLong(int dispid, std::int32_t value) override
     {
         values[dispid] = value;
+        entered.remove(dispid);
         return true;
     }
+    bool Entered(int dispid) const override { return entered.contains(dispid); }
     QHash<int, std::int32_t> values;
+    QSet<int> entered;
 };
 
 } // namespace
@@ -92,7 +96,8 @@ TEST(DocumentAccessors, TimeZonePeriodsMoveThroughTheBarByDispatchId)
 }
 
 // Times no bar can hold, given back as they were loaded: not one byte moves,
-// while an edge the bar moved is written beside them.
+// while an edge the bar moved is written beside them, and so is one the
+// operator entered as the bar showed it.
 TEST(DocumentAccessors, AnUnmovedTimeKeepsItsBytesWhateverTheyHold)
 {
     const std::array<std::uint8_t, 16> cases[] = {
@@ -118,6 +123,14 @@ TEST(DocumentAccessors, AnUnmovedTimeKeepsItsBytesWhateverTheyHold)
             EXPECT_EQ(doc.m_globalMemory.Byte(periods + i), bytes[i]) << "byte " << i;
         EXPECT_EQ(doc.m_globalMemory.Byte(periods + 14), 1);
         EXPECT_EQ(doc.m_globalMemory.Byte(periods + 15), 30);
+
+        bar.entered.insert(9); // period 4's begin entered as it showed
+        ASSERT_TRUE(doc.ExchangeTimeZone(record, bar, zone, 0));
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(doc.m_globalMemory.Byte(periods + i), bytes[i]) << "byte " << i;
+        const int begin = bytes[12] * 60 + bytes[13];
+        EXPECT_EQ(doc.m_globalMemory.Byte(periods + 12), begin / 60);
+        EXPECT_EQ(doc.m_globalMemory.Byte(periods + 13), begin % 60);
     }
 }
 

@@ -800,6 +800,47 @@ TEST_F(Editor, EveryChangeOnEveryPageIsHeldAndMovingAboutIsNot)
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
+// A modal dialog that opens while it lives is given answer.
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(std::function<void(QDialog&)> answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer = std::move(answer)] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++opened;
+                answer(*dialog);
+            }
+        });
+        m_timer.start(5);
+    }
+    int opened = 0;
+
+private:
+    QTimer m_timer;
+};
+
+void TypeRange(QDialog& dialog, const QString& begin, const QString& end)
+{
+    const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    edits[0]->setText(begin);
+    edits[1]->setText(end);
+    dialog.accept();
+}
+
+void MouseAtX(QWidget* bar, QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    const QPoint at(x, bar->height() * 2 / 3);
+    QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &event);
+}
+
+void MouseOnBar(QWidget* bar, QEvent::Type type, int minutes, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    MouseAtX(bar, type, bar->width() * minutes / PeriodValues::kAllDay, button, held);
+}
+
 // Values written by another tool that a page's control cannot show as they
 // stand, each at its place in the global image.
 struct UnshowableValue
@@ -820,6 +861,7 @@ const UnshowableValue kUnshowableValues[] = {
     {"an erased period", PeriodAt(2, 1), {255, 255, 255, 255}},
     {"an erased begin ending at midnight", PeriodAt(17, 3), {255, 255, 0, 0}},
     {"a period of minutes past 59", PeriodAt(4, 2), {1, 75, 2, 0}},
+    {"a period beginning at 25:30, ending at 01:75", PeriodAt(4, 0), {25, 30, 1, 75}},
     {"a PBX digit outside its list", VLLayout::kPbxDigit, {20}},
     {"a postal key door outside its list", VLLayout::kPostKeyChannel, {9}},
     {"a directory code length outside its list", VLLayout::kDirCodeLength, {7}},
@@ -958,14 +1000,77 @@ TEST_F(EditorOnUnshowableValues, ApplyKeepsEveryByteTheOperatorDidNotChange)
          {{VLLayout::kCardFacilityCodes.At(0), 0x12}, {VLLayout::kCardFacilityCodes.At(0) + 1, 0x34}}});
 }
 
+// Zone 4's bar on its page, one pixel a minute, so that a drag lands on
+// whole minutes and comes back to where it began.
+QWidget* ZoneFourBar(CNetworkSettingDlg* editor)
+{
+    editor->Tabs()->setCurrentIndex(kZones1Page);
+    QApplication::processEvents();
+    auto* zones = dynamic_cast<CTabTimeZones*>(editor->Tabs()->widget(kZones1Page));
+    QWidget* bar = zones->Bar(4)->Widget();
+    bar->resize(PeriodValues::kAllDay - 1, bar->height());
+    return bar;
+}
+
+std::int32_t ZoneFourTime(CNetworkSettingDlg* editor, int dispid)
+{
+    auto* zones = dynamic_cast<CTabTimeZones*>(editor->Tabs()->widget(kZones1Page));
+    std::int32_t minutes = -1;
+    zones->Bar(4)->Properties()->GetLong(dispid, &minutes);
+    return minutes;
+}
+
 // What the operator enters is compared with the stored bytes, not with what
 // the control showed: a time typed as its field shows a stored time of 100
 // hours, a holiday list worked back to what it showed over an empty and a
-// half-filled slot, a zone spin standing blank on 200 brought to 31.
+// half-filled slot, a zone spin standing blank on 200 brought to 31, a
+// period time of minutes past 59 dragged away and back or taken in the
+// range dialog as it showed there. Zone 4's period 1, which begins at
+// 25:30, keeps its bytes beside them until a right click takes its place.
 TEST_F(EditorOnUnshowableValues, AnEntryThatDiffersFromTheStoredBytesIsStored)
 {
     const int downlightOn = VLLayout::kDownlightTimes.At(0) + VLLayout::kDownlightOn;
+    const int thirdBegin = PeriodAt(4, 2);
     const ApplyCase cases[] = {
+        {"a begin stored 01:75 dragged away and back to 02:15",
+         [](CNetworkSettingDlg* editor) {
+             QWidget* bar = ZoneFourBar(editor);
+             EXPECT_EQ(ZoneFourTime(editor, QZ::BeginDispid(2)), 135);
+             MouseAtX(bar, QEvent::MouseButtonPress, 140, Qt::LeftButton, Qt::LeftButton);
+             MouseAtX(bar, QEvent::MouseMove, 200, Qt::NoButton, Qt::LeftButton);
+             EXPECT_EQ(ZoneFourTime(editor, QZ::BeginDispid(2)), 195) << "dragged away";
+             MouseAtX(bar, QEvent::MouseMove, 140, Qt::NoButton, Qt::LeftButton);
+             MouseAtX(bar, QEvent::MouseButtonRelease, 140, Qt::LeftButton, Qt::NoButton);
+             EXPECT_EQ(ZoneFourTime(editor, QZ::BeginDispid(2)), 135) << "and back";
+         },
+         {{thirdBegin, 2}, {thirdBegin + 1, 15}}},
+        {"period 3 double-clicked and its times taken as the dialog shows them",
+         [](CNetworkSettingDlg* editor) {
+             QWidget* bar = ZoneFourBar(editor);
+             QStringList shown;
+             DialogAnswer answer([&shown](QDialog& dialog) {
+                 for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+                     shown.append(edit->text());
+                 TypeRange(dialog, QStringLiteral("02:15"), QStringLiteral("02:00"));
+             });
+             MouseAtX(bar, QEvent::MouseButtonDblClick, 140, Qt::LeftButton, Qt::LeftButton);
+             EXPECT_EQ(answer.opened, 1);
+             EXPECT_EQ(shown, (QStringList{"02:15", "02:00"}));
+         },
+         {{thirdBegin, 2}, {thirdBegin + 1, 15}}},
+        {"a new period by a right click, ending where the one it replaces ends",
+         [](CNetworkSettingDlg* editor) {
+             QWidget* bar = ZoneFourBar(editor);
+             QString label;
+             DialogAnswer answer([&label](QDialog& dialog) {
+                 label = dialog.findChildren<QLabel*>().value(0)->text();
+                 TypeRange(dialog, QStringLiteral("22:00"), QStringLiteral("02:15"));
+             });
+             MouseAtX(bar, QEvent::MouseButtonPress, 700, Qt::RightButton, Qt::RightButton);
+             EXPECT_EQ(answer.opened, 1);
+             EXPECT_EQ(label, "Enter range for Time period 1:");
+         },
+         {{PeriodAt(4, 0), 22}, {PeriodAt(4, 0) + 1, 0}, {PeriodAt(4, 0) + 2, 2}, {PeriodAt(4, 0) + 3, 15}}},
         {"the downlight on time typed as it shows",
          [this](CNetworkSettingDlg* editor) {
              QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
@@ -1056,42 +1161,6 @@ TEST_F(EditorOnUnshowableValuesWithoutGlobalRight, ApplyKeepsEveryByte)
              emit list->activated(3);
          },
          {{VLLayout::kAntiPassbackTime, 4}}});
-}
-
-// A modal dialog that opens while it lives is given answer.
-class DialogAnswer
-{
-public:
-    explicit DialogAnswer(std::function<void(QDialog&)> answer)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer = std::move(answer)] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ++opened;
-                answer(*dialog);
-            }
-        });
-        m_timer.start(5);
-    }
-    int opened = 0;
-
-private:
-    QTimer m_timer;
-};
-
-void TypeRange(QDialog& dialog, const QString& begin, const QString& end)
-{
-    const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
-    ASSERT_EQ(edits.size(), 2);
-    edits[0]->setText(begin);
-    edits[1]->setText(end);
-    dialog.accept();
-}
-
-void MouseOnBar(QWidget* bar, QEvent::Type type, int minutes, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    const QPoint at(bar->width() * minutes / PeriodValues::kAllDay, bar->height() * 2 / 3);
-    QMouseEvent event(type, QPointF(at), QPointF(bar->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(bar, &event);
 }
 
 // Zone 1's bar edited in each of its three ways, its period 1 at first

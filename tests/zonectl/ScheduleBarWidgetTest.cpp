@@ -18,6 +18,10 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,6 +310,81 @@ TEST_F(ScheduleBarOnPage, DoubleClickEditsThePeriodUnderTheMouse)
     EXPECT_EQ(watch.opened, 1);
     // An invalid time leaves the period as it was.
     EXPECT_EQ(Long(QZ::DISPID_lTimeZone1End), 720);
+}
+
+// The host learns which times the user entered, even where an entry equals
+// what it gave; setting a time forgets its entry, and the host's event
+// handler sees only MouseDown.
+TEST_F(ScheduleBarOnPage, TheHostLearnsWhichTimesTheUserEntered)
+{
+    const auto answer = [](const char* begin, const char* end, bool ok) {
+        return [=](QDialog* dialog) {
+            const auto edits = dialog->findChildren<QLineEdit*>();
+            edits[0]->setText(QString::fromLatin1(begin));
+            edits[1]->setText(QString::fromLatin1(end));
+            ok ? dialog->accept() : dialog->reject();
+        };
+    };
+    const struct
+    {
+        const char* way;
+        std::function<void()> work;
+        std::vector<int> entered;
+    } cases[] = {
+        {"period 1's end dragged away and back",
+         [this] {
+             Press({358, kY});
+             MoveHeld({388, kY});
+             MoveHeld({358, kY});
+             Release({358, kY});
+         },
+         {QZ::DISPID_lTimeZone1End}},
+        {"period 1 double-clicked and taken as shown",
+         [&] {
+             DialogWatch watch(answer("10:00", "12:00", true));
+             Mouse(QEvent::MouseButtonDblClick, {340, kY}, Qt::LeftButton, Qt::LeftButton);
+             EXPECT_EQ(watch.opened, 1);
+         },
+         {QZ::DISPID_lTimeZone1Begin, QZ::DISPID_lTimeZone1End}},
+        {"a new period by a right click",
+         [&] {
+             DialogWatch watch(answer("22:00", "02:00", true));
+             Press({600, kY}, Qt::RightButton);
+             EXPECT_EQ(watch.opened, 1);
+         },
+         {QZ::DISPID_lTimeZone2Begin, QZ::DISPID_lTimeZone2End}},
+        {"a time the dialog cannot take",
+         [&] {
+             DialogWatch watch(answer("10:00", "23:99", true));
+             Mouse(QEvent::MouseButtonDblClick, {340, kY}, Qt::LeftButton, Qt::LeftButton);
+             EXPECT_EQ(watch.opened, 1);
+         },
+         {}},
+        {"the dialog cancelled",
+         [&] {
+             DialogWatch watch(answer("10:00", "12:00", false));
+             Mouse(QEvent::MouseButtonDblClick, {340, kY}, Qt::LeftButton, Qt::LeftButton);
+             EXPECT_EQ(watch.opened, 1);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        for (int p = 0; p < QZ::kPeriodCount; ++p)
+            SetPeriod(p, p == 0 ? 600 : 0, p == 0 ? 720 : 0);
+        events.clear();
+        c.work();
+        for (int p = 0; p < QZ::kPeriodCount; ++p) {
+            for (const int dispid : {QZ::BeginDispid(p), QZ::EndDispid(p)}) {
+                const bool entered = std::find(c.entered.begin(), c.entered.end(), dispid) != c.entered.end();
+                EXPECT_EQ(bar->Entered(dispid), entered) << dispid;
+            }
+        }
+        for (const auto& event : events)
+            EXPECT_EQ(event.first, QZ::DISPID_MOUSEDOWN);
+    }
+    bar->SetLong(QZ::DISPID_lTimeZone1End, 720);
+    EXPECT_FALSE(bar->Entered(QZ::DISPID_lTimeZone1End)) << "given again by the host";
 }
 
 TEST_F(ScheduleBarOnPage, PropertyPageApplySetsShowTimeScale)
