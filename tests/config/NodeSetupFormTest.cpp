@@ -1015,51 +1015,23 @@ TEST_F(NodeSetupForm, EveryPageStoresNothingForAnOperatorWithoutItsRight)
         const char* page;
         int index;
         int right;
-        std::function<QWidget*(QWidget*)> change;
+        std::function<QLineEdit*(QWidget*)> field;
+        QString text;
     } cases[] = {
         {"Names", kNamesPage, NodeSetupLayout::kConfigurePrivilege,
-         [](QWidget* page) {
-             QLineEdit* field = dynamic_cast<CTabNodeNames*>(page)->ControllerField();
-             field->setText(QStringLiteral("Side Gate"));
-             return field;
-         }},
+         [](QWidget* page) { return dynamic_cast<CTabNodeNames*>(page)->ControllerField(); }, QStringLiteral("Side Gate")},
         {"Relays", kRelaysPage, NodeSetupLayout::kConfigurePrivilege,
-         [](QWidget* page) {
-             QLineEdit* field = dynamic_cast<CTabNodeRelays*>(page)->ActivationField();
-             field->setText(QStringLiteral("300"));
-             return field;
-         }},
+         [](QWidget* page) { return dynamic_cast<CTabNodeRelays*>(page)->ActivationField(); }, QStringLiteral("300")},
         {"Modem", kModemPage, NodeSetupLayout::kConfigurePrivilege,
-         [](QWidget* page) {
-             QLineEdit* field = dynamic_cast<CTabNodeModem*>(page)->StringField(0);
-             field->setText(QStringLiteral("ATZ9"));
-             return field;
-         }},
+         [](QWidget* page) { return dynamic_cast<CTabNodeModem*>(page)->StringField(0); }, QStringLiteral("ATZ9")},
         {"Passwords", kPasswordsPage, NodeSetupLayout::kConfigurePrivilege,
-         [](QWidget* page) {
-             QLineEdit* field = dynamic_cast<CTabNodePasswords*>(page)->RemoteField();
-             field->setText(QStringLiteral("654321"));
-             field->setModified(true);
-             return field;
-         }},
+         [](QWidget* page) { return dynamic_cast<CTabNodePasswords*>(page)->RemoteField(); }, QStringLiteral("654321")},
         {"Remote Device", kDevicesPage, NodeSetupLayout::kConfigurePrivilege,
-         [](QWidget* page) {
-             QLineEdit* field = dynamic_cast<CTabNodeRemoteDevice*>(page)->NameEdit(3);
-             field->setText(QStringLiteral("Side reader"));
-             return field;
-         }},
+         [](QWidget* page) { return dynamic_cast<CTabNodeRemoteDevice*>(page)->NameEdit(3); }, QStringLiteral("Side reader")},
         {"Obstacle Transmitters", kObstaclesPage, NodeSetupLayout::kConfigurePrivilege,
-         [](QWidget* page) {
-             QLineEdit* field = dynamic_cast<CTabNodeObstacleXmtrs*>(page)->FacilityField(0);
-             field->setText(QStringLiteral("12"));
-             return field;
-         }},
+         [](QWidget* page) { return dynamic_cast<CTabNodeObstacleXmtrs*>(page)->IdField(0); }, QStringLiteral("1234")},
         {"Elevator Control", kElevatorPage, PageLayout::kGlobalProgrammingPrivilege,
-         [](QWidget* page) {
-             QLineEdit* field = dynamic_cast<CSingleVLFloorsForm*>(page)->GeneralPage()->TimeEdit();
-             field->setText(QStringLiteral("12"));
-             return field;
-         }},
+         [](QWidget* page) { return dynamic_cast<CSingleVLFloorsForm*>(page)->GeneralPage()->TimeEdit(); }, QStringLiteral("12")},
     };
     ApplyOnceOn(1);
     ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
@@ -1075,8 +1047,11 @@ TEST_F(NodeSetupForm, EveryPageStoresNothingForAnOperatorWithoutItsRight)
         const QByteArray file = ImageFile();
         const auto entry = NetworkPasswords::Remote(1);
         form->Tabs()->setCurrentIndex(c.index);
-        const QWidget* changed = c.change(form->Tabs()->widget(c.index));
-        EXPECT_FALSE(changed->isEnabled());
+        // Entered as an operator's text, though no operator could type it.
+        QLineEdit* field = c.field(form->Tabs()->widget(c.index));
+        EXPECT_FALSE(field->isEnabled());
+        field->setText(c.text);
+        field->setModified(true);
         form->ApplyButton()->click();
         Leave();
         EXPECT_EQ(ImageFile(), file);
@@ -1086,6 +1061,21 @@ TEST_F(NodeSetupForm, EveryPageStoresNothingForAnOperatorWithoutItsRight)
         EXPECT_EQ(doc->GetDataToProgram(), 0);
         EXPECT_TRUE(NextRun().empty()) << "nothing to send";
         EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+
+        // The same entry by an operator who holds the right is stored.
+        LogInAdministrator(app);
+        form = Open(1);
+        ASSERT_NE(form, nullptr);
+        form->Tabs()->setCurrentIndex(c.index);
+        field = c.field(form->Tabs()->widget(c.index));
+        EXPECT_TRUE(field->isEnabled());
+        field->setText(c.text);
+        field->setModified(true);
+        form->ApplyButton()->click();
+        Leave();
+        EXPECT_EQ(doc->GetDataToProgram(), 1) << "the entry was stored";
+        NextRun();
+        doc->SetDataToProgram(0);
     }
 
     LogInOperatorWithout(app, NodeSetupLayout::kConfigurePrivilege);
