@@ -1376,12 +1376,14 @@ TEST_F(Editor, EveryPageStoresNothingForAnOperatorWithoutItsRight)
          [this](CNetworkSettingDlg* editor) {
              QLineEdit* name = PageAt<CTabValGroups>(editor, kDoorGroupsPage)->NameEdit();
              name->setText(QStringLiteral("Night shift"));
+             name->setModified(true);
              return !name->isEnabled();
          }},
         {"Floor Validation Groups", kFloorGroupsPage,
          [this](CNetworkSettingDlg* editor) {
              QLineEdit* name = PageAt<CTabValGroups>(editor, kFloorGroupsPage)->NameEdit();
              name->setText(QStringLiteral("Night shift"));
+             name->setModified(true);
              return !name->isEnabled();
          }},
         {"Time Zones 1-15", kZones1Page,
