@@ -4,6 +4,7 @@
 #include "app/RunState.h"
 #include "app/TaskState.h"
 #include "app/DatabaseCompaction.h"
+#include "common/RecordsetWalk.h"
 #include "common/SharedHelpers.h"
 #include "database/DatabaseErrors.h"
 #include "database/DatabaseFiles.h"
@@ -186,10 +187,7 @@ void CWFDoc::ReportUnreadableFile(const QString& path)
 bool CWFDoc::CheckLinkTables()
 {
     try {
-        if (g_setVestrels.IsOpen())
-            g_setVestrels.CheckTable();
-        if (g_setVLNetworks.IsOpen())
-            g_setVLNetworks.CheckTable();
+        CheckOpenTables({&g_setVestrels, &g_setVLNetworks});
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
         NoteTaskFailure({}, error.Description());

@@ -99,9 +99,7 @@ protected:
         frame = app.MainFrame();
         doc = app.Document();
         ASSERT_NE(doc, nullptr);
-        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
-        ASSERT_TRUE(doc->ClearNetCommands());
-        doc->SetDataToProgram(0);
+        LeaveNothingToSend();
     }
     void TearDown() override
     {
@@ -131,6 +129,22 @@ protected:
     {
         QFile file(m_path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Bytes written into node A1's image file, as another tool left them.
+    void WriteIntoImage(int at, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
+        QFile file(doc->BuildPath(CWFDoc::kVestrels, g_setVestrels.GetFileName()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(at));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    // The panels hold what the files give: a run would send nothing.
+    void LeaveNothingToSend()
+    {
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
     }
     QString RowChannelA()
     {
@@ -475,18 +489,10 @@ protected:
     // The file and the panel hold the table's bytes again.
     void WriteUnshowableBytes()
     {
-        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
-        QFile image(doc->BuildPath(CWFDoc::kVestrels, g_setVestrels.GetFileName()));
-        ASSERT_TRUE(image.open(QIODevice::ReadWrite));
-        for (const UnshowableRelayBytes& v : kUnshowableRelayBytes) {
-            ASSERT_TRUE(image.seek(v.at));
-            ASSERT_EQ(image.write(reinterpret_cast<const char*>(v.bytes.data()), static_cast<qint64>(v.bytes.size())),
-                      static_cast<qint64>(v.bytes.size()));
-        }
-        image.close();
-        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
-        ASSERT_TRUE(doc->ClearNetCommands());
-        doc->SetDataToProgram(0);
+        for (const UnshowableRelayBytes& v : kUnshowableRelayBytes)
+            WriteIntoImage(v.at, QByteArray(reinterpret_cast<const char*>(v.bytes.data()),
+                                             static_cast<qsizetype>(v.bytes.size())));
+        LeaveNothingToSend();
     }
 
     // Every relay shown in turn, change made, Apply, leaving: the file keeps
@@ -683,9 +689,7 @@ protected:
             std::copy(stored.remote.begin(), stored.remote.end(), entry.begin());
             NetworkPasswords::StoreRemote(1, entry);
         }
-        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
-        ASSERT_TRUE(doc->ClearNetCommands());
-        doc->SetDataToProgram(0);
+        LeaveNothingToSend();
     }
     static QByteArray Entry(const std::optional<RemotePassword>& entry)
     {
@@ -850,22 +854,13 @@ protected:
 
     void WriteUnshowableBytes()
     {
-        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 1));
-        {
-            QFile image(doc->BuildPath(CWFDoc::kVestrels, g_setVestrels.GetFileName()));
-            ASSERT_TRUE(image.open(QIODevice::ReadWrite));
-            for (const UnshowableNodeBytes& v : kUnshowableNodeBytes) {
-                ASSERT_TRUE(image.seek(v.at));
-                ASSERT_EQ(image.write(v.bytes), v.bytes.size());
-            }
-        }
+        for (const UnshowableNodeBytes& v : kUnshowableNodeBytes)
+            WriteIntoImage(v.at, v.bytes);
         LobbyCabRelays();
         g_setFloorNames.Edit();
         FloorRows::CabRelays(g_setFloorNames, 1) = kLobbyCabRelays;
         g_setFloorNames.Update();
-        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
-        ASSERT_TRUE(doc->ClearNetCommands());
-        doc->SetDataToProgram(0);
+        LeaveNothingToSend();
     }
     static std::int32_t LobbyCabRelays()
     {
@@ -1034,9 +1029,7 @@ TEST_F(NodeSetupForm, EveryPageStoresNothingForAnOperatorWithoutItsRight)
          [](QWidget* page) { return dynamic_cast<CSingleVLFloorsForm*>(page)->GeneralPage()->TimeEdit(); }, QStringLiteral("12")},
     };
     ApplyOnceOn(1);
-    ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
-    ASSERT_TRUE(doc->ClearNetCommands());
-    doc->SetDataToProgram(0);
+    LeaveNothingToSend();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         LogInOperatorWithout(app, c.right);
