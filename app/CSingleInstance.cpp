@@ -6,8 +6,6 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include <algorithm>
-
 namespace {
 
 const QByteArray kCloseRequest = "close\n";
@@ -16,6 +14,10 @@ const QByteArray kClosingReply = "closing\n";
 const QByteArray kStartingReply = "starting\n";
 constexpr int kSocketWaitMs = 2000;
 constexpr int kLockRetryMs = 100;
+// Only how often a waiting asker looks at its line; it never gives up on it.
+constexpr int kLineWatchMs = 1000;
+
+const char* const kAgreedProperty = "agreedToClose";
 
 } // namespace
 
@@ -32,7 +34,11 @@ CSingleInstance::~CSingleInstance()
 {
     if (m_server)
         m_server->close();
+    // The lock goes before the askers' lines close with the server: an asker
+    // that sees its line close finds the lock free.
     m_lock.unlock();
+    m_askersGone = nullptr;
+    m_server.reset();
 }
 
 bool CSingleInstance::TryAcquire()
@@ -40,53 +46,65 @@ bool CSingleInstance::TryAcquire()
     return m_lock.isLocked() || m_lock.tryLock(0);
 }
 
-CSingleInstance::CloseResult CSingleInstance::AskRunningCopyToClose(int timeoutMs)
+CSingleInstance::Reach CSingleInstance::ReachRunningCopy(QLocalSocket& socket)
 {
     QElapsedTimer waited;
     waited.start();
-    const auto left = [&waited, timeoutMs] { return static_cast<int>(std::max<qint64>(0, timeoutMs - waited.elapsed())); };
-    QLocalSocket socket;
     // A copy that took the lock a moment ago listens a moment later.
     for (;;) {
         socket.connectToServer(m_serverName);
         if (socket.waitForConnected(kSocketWaitMs))
-            break;
+            return Reach::Connected;
         if (m_lock.tryLock(0))
-            return CloseResult::Closed;
-        if (waited.elapsed() >= std::min(timeoutMs, kSocketWaitMs))
-            return CloseResult::NotAnswering;
+            return Reach::LockTaken;
+        if (waited.elapsed() >= kSocketWaitMs)
+            return Reach::Silent;
         socket.abort();
         QThread::msleep(kLockRetryMs);
     }
-    socket.write(kCloseRequest);
-    socket.waitForBytesWritten(kSocketWaitMs);
-    // The copy answers once its event loop runs, which a copy still starting
-    // may not let it do for a while.
-    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && left() > 0)
-        socket.waitForReadyRead(left());
-    const QByteArray reply = socket.canReadLine() ? socket.readLine() : QByteArray();
-    if (reply == kBusyReply)
-        return CloseResult::Programming;
-    if (reply == kStartingReply)
-        return CloseResult::Starting;
-    // A copy that hung up unanswered was ending: its lock is let go a moment later.
-    if (reply.isEmpty() && socket.state() != QLocalSocket::ConnectedState && m_lock.tryLock(kSocketWaitMs))
-        return CloseResult::Closed;
-    // Waiting for a copy that never agreed to close would only delay the end.
-    if (reply != kClosingReply)
-        return CloseResult::NotAnswering;
-    waited.restart();
-    while (!m_lock.tryLock(kLockRetryMs)) {
-        if (waited.elapsed() >= timeoutMs)
-            return CloseResult::NotAnswering;
-    }
-    return CloseResult::Closed;
 }
 
-void CSingleInstance::Listen(std::function<bool()> isProgramming, std::function<bool()> close)
+CSingleInstance::CloseResult CSingleInstance::AskRunningCopyToClose()
 {
-    m_isProgramming = std::move(isProgramming);
-    m_close = std::move(close);
+    for (;;) {
+        if (m_lock.tryLock(0))
+            return CloseResult::Closed;
+        QLocalSocket socket;
+        switch (ReachRunningCopy(socket)) {
+        case Reach::LockTaken:
+            return CloseResult::Closed;
+        case Reach::Silent:
+            return CloseResult::NotAnswering;
+        case Reach::Connected:
+            break;
+        }
+        socket.write(kCloseRequest);
+        socket.waitForBytesWritten(kSocketWaitMs);
+        // The copy answers once its event loop runs; one still starting
+        // answers then, or hangs up as it ends.
+        while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForReadyRead(kLineWatchMs);
+        const QByteArray reply = socket.canReadLine() ? socket.readLine() : QByteArray();
+        if (reply == kBusyReply)
+            return CloseResult::Programming;
+        if (reply == kStartingReply)
+            return CloseResult::Starting;
+        if (!reply.isEmpty() && reply != kClosingReply)
+            return CloseResult::NotAnswering;
+        // It agreed, or hung up as it ended: it lets go of the lock when it
+        // ends, and each step it may still finish ends within its own bounds.
+        while (socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForReadyRead(kLineWatchMs);
+        if (m_lock.tryLock(kSocketWaitMs))
+            return CloseResult::Closed;
+        // Another start took the lock first: that copy is asked in turn.
+    }
+}
+
+void CSingleInstance::Listen(std::function<Answer()> answer, std::function<void()> askersGone)
+{
+    m_answer = std::move(answer);
+    m_askersGone = std::move(askersGone);
     m_server = std::make_unique<QLocalServer>();
     QLocalServer::removeServer(m_serverName);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -97,17 +115,27 @@ void CSingleInstance::Listen(std::function<bool()> isProgramming, std::function<
 void CSingleInstance::OnConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            if (socket->property(kAgreedProperty).toBool())
+                OnAskerGone();
+            socket->deleteLater();
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine() || socket->readLine() != kCloseRequest)
                 return;
-            if (m_isProgramming && m_isProgramming()) {
-                socket->write(kBusyReply);
-            } else {
-                const bool closing = m_close && m_close();
-                socket->write(closing ? kClosingReply : kStartingReply);
-            }
+            const Answer answer = m_answer ? m_answer() : Answer::Starting;
+            socket->write(answer == Answer::Busy ? kBusyReply : answer == Answer::Closing ? kClosingReply : kStartingReply);
             socket->flush();
+            if (answer == Answer::Closing) {
+                socket->setProperty(kAgreedProperty, true);
+                ++m_waitingAskers;
+            }
         });
     }
+}
+
+void CSingleInstance::OnAskerGone()
+{
+    if (--m_waitingAskers == 0 && m_askersGone)
+        m_askersGone();
 }

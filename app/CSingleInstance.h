@@ -7,15 +7,21 @@
 #include <functional>
 #include <memory>
 
+class QLocalSocket;
+
 // One running copy per program folder: a lock file says a copy runs, and a
 // local socket lets a scheduled run ask that copy to close.
 class CSingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // Starting: the running copy has no main window yet (its start-up dialog
-    // or login is open); NotAnswering: it did not take the request or did not
-    // let go in time.
+    // What the running copy answers a request to close. Closing: it agreed,
+    // and keeps the line open until it ends; Busy: it is programming a
+    // network; Starting: it cannot close yet (its start-up is waiting for the
+    // operator).
+    enum class Answer { Closing, Busy, Starting };
+    // NotAnswering: the copy holding the lock does not listen, or answered
+    // nothing this program understands.
     enum class CloseResult { Closed, Programming, Starting, NotAnswering };
 
     explicit CSingleInstance(const QString& folder, QObject* parent = nullptr);
@@ -23,21 +29,25 @@ public:
 
     // True when this process now holds the lock.
     bool TryAcquire();
-    // Asks the copy holding the lock to close, waiting at most timeoutMs for
-    // its answer and, when it agreed, as long again for it to let go.
-    // Closed: this process holds the lock afterwards.
-    CloseResult AskRunningCopyToClose(int timeoutMs);
+    // Asks the copy holding the lock to close. A copy that agreed is waited
+    // for until it ends, however long its step under way takes: the asker
+    // keeps no clock of its own. Closed: this process holds the lock afterwards.
+    CloseResult AskRunningCopyToClose();
 
-    // Answers close requests of later runs: busy while isProgramming says so,
-    // else close is called; it returns false while there is nothing to close yet.
-    void Listen(std::function<bool()> isProgramming, std::function<bool()> close);
+    // Answers close requests of later runs with answer. askersGone is called
+    // when every start that was told "closing" has gone before this copy ended.
+    void Listen(std::function<Answer()> answer, std::function<void()> askersGone);
 
 private:
+    enum class Reach { Connected, LockTaken, Silent };
+    Reach ReachRunningCopy(QLocalSocket& socket);
     void OnConnection();
+    void OnAskerGone();
 
     QLockFile m_lock;
     QString m_serverName;
     std::unique_ptr<QLocalServer> m_server;
-    std::function<bool()> m_isProgramming;
-    std::function<bool()> m_close;
+    std::function<Answer()> m_answer;
+    std::function<void()> m_askersGone;
+    int m_waitingAskers = 0;
 };

@@ -65,6 +65,14 @@ void CTaskStepDriver::RequestClose(std::function<void()> beforeEarlyClose)
     m_beforeEarlyClose = std::move(beforeEarlyClose);
 }
 
+void CTaskStepDriver::WithdrawClose()
+{
+    if (m_closing)
+        return;
+    m_closeRequested = false;
+    m_beforeEarlyClose = nullptr;
+}
+
 bool CTaskStepDriver::CloseOnRequest(QObject* mainWindow, std::initializer_list<int> steps)
 {
     if (!m_closeRequested)
@@ -74,6 +82,7 @@ bool CTaskStepDriver::CloseOnRequest(QObject* mainWindow, std::initializer_list<
     const bool undone = std::any_of(steps.begin(), steps.end(), [](int step) { return step != kStepDone; });
     if (undone && m_beforeEarlyClose)
         std::exchange(m_beforeEarlyClose, nullptr)();
+    m_closing = true;
     PostAppMessage(mainWindow, Msg::WM_CLOSE);
     return true;
 }

@@ -26,6 +26,8 @@ public:
     // under way is let finish, and then the main window closes. Should steps
     // be left undone, beforeEarlyClose runs once first.
     void RequestClose(std::function<void()> beforeEarlyClose);
+    // The start that asked has gone before the close began: the task goes on to its end.
+    void WithdrawClose();
     int IdleCounter() const { return m_idleCounter; }
 
 private:
@@ -43,5 +45,7 @@ private:
     int m_idleCounter = 0;
     bool m_fullSendPassTaken = false;
     bool m_closeRequested = false;
+    // The main window was told to close at the request: it stands.
+    bool m_closing = false;
     std::function<void()> m_beforeEarlyClose;
 };

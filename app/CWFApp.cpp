@@ -254,8 +254,6 @@ void CWFApp::LogToFile(int log, const QString& text)
 namespace {
 
 constexpr double kFirstWardixVersion = 1.0;
-// How long a scheduled run waits for a running copy to close.
-constexpr int kRunningCopyCloseTimeoutMs = 30000;
 // Wakes the event loop so idle calls keep coming while nothing else happens.
 constexpr int kIdleKickMs = 100;
 
@@ -285,11 +283,6 @@ std::vector<NetworkOffset> ActiveNetworkOffsets()
         ShowDatabaseError(error);
     }
     return networks;
-}
-
-bool IsProgrammingNetwork()
-{
-    return QueueBeingCreated || IsNetworkQueueBusy();
 }
 
 } // namespace
@@ -416,7 +409,7 @@ bool CWFApp::ClaimSingleInstance()
                            QString::fromLatin1(kStartupBoxTitle));
             return false;
         }
-        switch (m_singleInstance->AskRunningCopyToClose(kRunningCopyCloseTimeoutMs)) {
+        switch (m_singleInstance->AskRunningCopyToClose()) {
         case CSingleInstance::CloseResult::Programming:
             ShowMessageBox(QString::fromLatin1(kTaskWhileProgrammingText), MbButtons::Ok, MbIcon::Exclamation,
                            QString::fromLatin1(kStartupBoxTitle));
@@ -433,24 +426,38 @@ bool CWFApp::ClaimSingleInstance()
             break;
         }
     }
-    m_singleInstance->Listen(IsProgrammingNetwork, [this] { return AgreeToClose(); });
+    m_singleInstance->Listen([this] { return AnswerCloseRequest(); }, [this] { WithdrawClose(); });
     return true;
 }
 
-bool CWFApp::AgreeToClose()
+CSingleInstance::Answer CWFApp::AnswerCloseRequest()
 {
-    const bool scheduled = CurrentTaskMode() != TaskMode::None;
+    if (CurrentTaskMode() != TaskMode::None) {
+        // A scheduled run closes between its steps, never in one, so it
+        // never cuts a network's programming: the asker waits for the step
+        // under way, however long it takes within its own bounds.
+        if (!m_inEventLoop)
+            m_closeRequested = true;
+        else
+            m_taskDriver.RequestClose([this] { NoteClosedByAnotherStart(); });
+        return CSingleInstance::Answer::Closing;
+    }
+    // The start-up boxes wait for the operator, whose answer must do what it says.
     QObject* mainWindow = GetMainWindow();
-    if (!scheduled && !mainWindow)
-        return false;
-    if (!m_inEventLoop)
-        m_closeRequested = true;
-    else if (scheduled)
-        // Between steps, so that no step is cut half done.
-        m_taskDriver.RequestClose([this] { NoteClosedByAnotherStart(); });
-    else
-        PostAppMessage(mainWindow, Msg::WM_CLOSE);
-    return true;
+    if (!m_initialised || !mainWindow)
+        return CSingleInstance::Answer::Starting;
+    // Closed now, the window would cut the programming it does or ask the
+    // operator whether to.
+    if (QueueBeingCreated || IsNetworkQueueBusy())
+        return CSingleInstance::Answer::Busy;
+    PostAppMessage(mainWindow, Msg::WM_CLOSE);
+    return CSingleInstance::Answer::Closing;
+}
+
+void CWFApp::WithdrawClose()
+{
+    m_closeRequested = false;
+    m_taskDriver.WithdrawClose();
 }
 
 void CWFApp::NoteClosedByAnotherStart()
@@ -636,8 +643,12 @@ int CWFApp::ExitInstance()
 {
     const TaskMode mode = CurrentTaskMode();
     // What the run left undone fails its networks before anything reads their results.
-    if ((mode == TaskMode::Update || mode == TaskMode::SetTime) && m_doc)
+    if ((mode == TaskMode::Update || mode == TaskMode::SetTime) && m_doc) {
+        // A run refused at its start did no step of its task: it says why, not what.
+        if (m_initialised)
+            FailNetworksOfUndoneStep([this](int net) { return m_doc->FindQueuedNet(net); });
         NetRunResults::Settle(m_doc->m_netQueue, *m_doc);
+    }
     // Taken before closing the installation clears the run's step states; the
     // results decide, whether or not the task log can take them.
     const int status = TaskExitStatus();

@@ -2,6 +2,7 @@
 
 #include "app/CColumnWidths.h"
 #include "app/CProgressDialogFactory.h"
+#include "app/CSingleInstance.h"
 #include "app/CTaskStepDriver.h"
 #include "app/DaylightSavingWatch.h"
 #include "app/PrintSetup.h"
@@ -18,7 +19,6 @@
 
 class CLogFile;
 class CMainFrame;
-class CSingleInstance;
 class TaskLogMessageBoxes;
 class CWFDoc;
 struct CommandLineRequest;
@@ -107,9 +107,11 @@ public:
 
 private:
     bool ClaimSingleInstance();
-    // Another start asks this copy to close: false while it has nothing to
-    // close yet (an interactive copy before its main window).
-    bool AgreeToClose();
+    // Which run does its task when another start meets this copy: the answer
+    // to its request to close, and the close it agrees to.
+    CSingleInstance::Answer AnswerCloseRequest();
+    // Every start that asked this copy to close has gone: the task goes on to its end.
+    void WithdrawClose();
     // Says in the task log that the run was closed before its task was done.
     void NoteClosedByAnotherStart();
     bool OpenStartupInstallation(const CommandLineRequest& request);

@@ -2,6 +2,7 @@
 
 #include "app/AppObjects.h"
 #include "app/CWFDoc.h"
+#include "app/TaskExitStatus.h"
 #include "app/TaskState.h"
 #include "link/CCommLink.h"
 #include "link/LinkState.h"
@@ -250,7 +251,7 @@ void CCommControlForm::OnStepEventLogs()
 {
     if (!m_link || !Document())
         return;
-    VisitListedNetworks(NetEventLogDone, TaskStepEventLogs, QStringLiteral("The network's event logs were not collected."),
+    VisitListedNetworks(NetEventLogDone, TaskStepEventLogs, QString::fromLatin1(kEventLogsNotCollectedText),
                         [this](bool connected) {
                             if (connected)
                                 CollectEventLog();
@@ -262,7 +263,7 @@ void CCommControlForm::OnStepTimeSet()
 {
     if (!m_link || !Document())
         return;
-    VisitListedNetworks(NetTimeSetDone, TaskStepSetTime, QStringLiteral("The network's time was not set."),
+    VisitListedNetworks(NetTimeSetDone, TaskStepSetTime, QString::fromLatin1(kTimeNotSetText),
                         [this](bool connected) { return connected && RunSetNetTimeDialog(); });
 }
 

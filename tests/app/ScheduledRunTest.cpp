@@ -18,6 +18,7 @@
 #include "platform/DurableFiles.h"
 #include "platform/OleDate.h"
 #include "platform/PrivateProfile.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Profile.h"
 #include "platform/SqlStatement.h"
 #include "tests/app/AnnexController.h"
@@ -34,16 +35,19 @@
 #include "tests/support/ZeroedTableRows.h"
 #include "zonectl/QZIdentifiers.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -1830,6 +1834,236 @@ TEST_F(ScheduledRun, TwoRunsStartedTogetherBothEndWithTheirLinesAndTheNextStarts
             ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
         }
     }
+}
+
+// Two scheduled runs that meet: the later asks the earlier to close. The
+// earlier does its whole task, or ends 2 naming each network's step it left
+// undone and passing none of them; the later waits for it however long its
+// step under way takes, and then does its whole task.
+class RunsThatMeet : public ScheduledRun
+{
+protected:
+    struct Task
+    {
+        const char* parameter;
+        const char* start;
+        // Lines of a run that did its whole task, and of one that did not.
+        const char* passed;
+        const char* failed;
+        // Requests of the run's steps that leave the panels: a later start
+        // there meets the run inside that step.
+        std::vector<std::uint8_t> sendStep;
+        std::vector<std::uint8_t> lastStep;
+    };
+    static const Task& TaskOf(char letter)
+    {
+        static const Task update{"\\A", "Start auto-update", "\r\nNet A passed.", "\r\nNet A failed.",
+                                 {NetKind::MemoryWrite, NetKind::NodeCommand}, {NetKind::EventLogRead}};
+        static const Task backup{"\\B", "Start-auto backup", "\r\nAuto-backup passed.", "\r\nAuto-backup failed.", {}, {}};
+        static const Task timeSet{"\\T", "Start-auto time set", "\r\nNet A time set.", "\r\nNet A set time failed.",
+                                  {NetKind::MemoryWrite, NetKind::NodeCommand}, {NetKind::TimeSetting}};
+        return letter == 'A' ? update : letter == 'B' ? backup : timeSet;
+    }
+
+    // Node 2 is owed its whole memory: a programming step then has work to send.
+    void OweNode2ItsWholeMemory()
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 2));
+        g_setVestrels.Edit();
+        g_setVestrels.m_Flags |= 1; // everything to the node
+        g_setVestrels.Update();
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+    }
+
+    // Starts first, then second once meetAt says so of a request the panels
+    // see (none: at once), or gapMs later; both must end by themselves.
+    // Checks what each says of its task and its exit status.
+    void RunBoth(const Task& first, const Task& second, const std::vector<std::uint8_t>& meetAt, int gapMs = 0)
+    {
+        const qsizetype logFrom = Log().size();
+        std::atomic<bool> met{meetAt.empty()};
+        line.SetRequestHook([&](const QByteArray& request) {
+            const std::uint8_t kind = Frame::ByteAt(request, Frame::kCodeOffset) & 0x7F;
+            if (std::find(meetAt.begin(), meetAt.end(), kind) != meetAt.end())
+                met = true;
+            return PanelLine::RequestAction::Answer;
+        });
+        const int bound = m_linkTimeScale == kLinkTimeScale ? kRunBoundMs : kOwnTimingRunBoundMs;
+        QProcess earlier;
+        QProcess later;
+        earlier.setProcessEnvironment(ProgramEnvironment({}));
+        later.setProcessEnvironment(ProgramEnvironment({}));
+        earlier.start(WARDIX_PROGRAM, {first.parameter});
+        EXPECT_TRUE(earlier.waitForStarted());
+        while (!met && earlier.state() != QProcess::NotRunning)
+            earlier.waitForFinished(kCutWatchMs);
+        QThread::msleep(gapMs);
+        later.start(WARDIX_PROGRAM, {second.parameter});
+        EXPECT_TRUE(later.waitForStarted());
+        std::map<QProcess*, int> status;
+        for (QProcess* process : {&earlier, &later}) {
+            const bool ended = process->waitForFinished(bound);
+            if (!ended) {
+                process->kill();
+                process->waitForFinished();
+            }
+            EXPECT_TRUE(ended) << (process == &earlier ? first.parameter : second.parameter) << " did not end";
+            status[process] = ended && process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        }
+        line.SetRequestHook({});
+        // A run writes its lines once it holds the lock, so the log tells
+        // which of two started together was the earlier.
+        const QString log = Log().mid(logFrom);
+        const QRegularExpression startLine(" Start[ -]auto");
+        const qsizetype laterFrom = log.indexOf(startLine, log.indexOf(startLine) + 1);
+        if (laterFrom < 0) {
+            ADD_FAILURE() << "two runs are logged: " << log.toStdString();
+            return;
+        }
+        const std::array<QString, 2> sections = {log.left(laterFrom), log.mid(laterFrom)};
+        const auto taskOf = [&](const QString& section) -> const Task& {
+            for (const Task* task : {&first, &second}) {
+                if (section.contains(task->start))
+                    return *task;
+            }
+            ADD_FAILURE() << "a run of neither task: " << section.toStdString();
+            return first;
+        };
+        const QString closed = "This run was closed by another start of Wardenfold before its task was done.";
+        const Task& laterTask = taskOf(sections[1]);
+        EXPECT_TRUE(sections[1].contains(laterTask.passed)) << log.toStdString();
+        EXPECT_FALSE(sections[1].contains(closed)) << log.toStdString();
+        const Task& earlierTask = taskOf(sections[0]);
+        int earlierStatus = kExitPassed;
+        if (!sections[0].contains(closed)) {
+            EXPECT_TRUE(sections[0].contains(earlierTask.passed)) << log.toStdString();
+        } else {
+            earlierStatus = kExitTaskFailed;
+            EXPECT_FALSE(sections[0].contains(earlierTask.passed)) << log.toStdString();
+            EXPECT_TRUE(sections[0].contains(earlierTask.failed)) << log.toStdString();
+            if (&earlierTask != &TaskOf('B')) {
+                const QStringList undone = {"The network was not programmed.", "The network's commands were not sent.",
+                                            "The network's event logs were not collected.",
+                                            "The network's time was not set."};
+                EXPECT_TRUE(std::any_of(undone.begin(), undone.end(),
+                                        [&](const QString& step) { return sections[0].contains(step); }))
+                    << "the step left undone is named: " << log.toStdString();
+            }
+        }
+        std::multiset<int> expected = {earlierStatus, kExitPassed};
+        EXPECT_EQ((std::multiset<int>{status[&earlier], status[&later]}), expected) << log.toStdString();
+    }
+};
+
+// Every ordered pair of tasks, started together and the later inside each
+// of the earlier's steps, at a fiftieth of the link's timing.
+class MeetingPair : public RunsThatMeet, public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(MeetingPair, EachDoesItsWholeTaskOrNamesWhatItLeftAndTheLaterRuns)
+{
+    const Task& first = TaskOf(GetParam()[0]);
+    const Task& second = TaskOf(GetParam()[1]);
+    ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+    const struct
+    {
+        std::vector<std::uint8_t> meetAt;
+        int gapMs;
+    } meetings[] = {{{}, 0}, {{}, 200}, {first.sendStep, 0}, {first.lastStep, 0}};
+    for (const auto& meeting : meetings) {
+        // A backup sends nothing to the panels: no step of it to meet inside.
+        if (meeting.gapMs == 0 && meeting.meetAt.empty() && &meeting != &meetings[0])
+            continue;
+        SCOPED_TRACE(::testing::Message() << first.parameter << " then " << second.parameter << " at request kind "
+                                          << (meeting.meetAt.empty() ? 0 : int(meeting.meetAt.front())) << ", "
+                                          << meeting.gapMs << " ms later");
+        OweNode2ItsWholeMemory();
+        RunBoth(first, second, meeting.meetAt, meeting.gapMs);
+        // Whatever the earlier left undone, nothing of it was lost.
+        ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+        ExpectThePanelsHoldWhatTheDatabasesGive();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderedPairs, MeetingPair,
+                         testing::Values("AA", "AB", "AT", "BA", "BB", "BT", "TA", "TB", "TT"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The nights a site that gives each task a minute of its own still meets,
+// at the link's own timing.
+struct NightCase
+{
+    const char* name;
+    char first;
+    // The panels already hold everything: the first has nothing to send.
+    bool programmedBefore;
+    int gapMs;
+};
+
+void PrintTo(const NightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MeetingAtNight : public RunsThatMeet, public testing::WithParamInterface<NightCase>
+{
+};
+
+TEST_P(MeetingAtNight, TheLaterRunMakesItsBackup)
+{
+    const NightCase& c = GetParam();
+    if (c.programmedBefore) {
+        ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+    }
+    GiveEvents(1, 40);
+    m_linkTimeScale.clear();
+    RunBoth(TaskOf(c.first), TaskOf('B'), {}, c.gapMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnTiming, MeetingAtNight,
+                         testing::Values(NightCase{"UpdateWithAWholeMemoryThenBackup15sLater", 'A', false, 15000},
+                                         NightCase{"UpdateWithNothingToSendThenBackup30sLater", 'A', true, 30000},
+                                         NightCase{"TimeSetThenBackup20sLater", 'T', true, 20000}),
+                         [](const testing::TestParamInfo<NightCase>& info) { return std::string(info.param.name); });
+
+// A start that asked the run to close and then went away (killed, its line
+// closed) waits for nothing: the run does its whole task.
+TEST_F(ScheduledRun, RunWhoseAskerHasGoneDoesItsWholeTask)
+{
+    std::atomic<bool> sending{false};
+    line.SetRequestHook([&](const QByteArray& request) {
+        if ((Frame::ByteAt(request, Frame::kCodeOffset) & 0x7F) == NetKind::LinkLogin)
+            sending = true;
+        return PanelLine::RequestAction::Answer;
+    });
+    QProcess run;
+    run.setProcessEnvironment(ProgramEnvironment({}));
+    run.start(WARDIX_PROGRAM, {"\\A"});
+    ASSERT_TRUE(run.waitForStarted());
+    while (!sending && run.state() != QProcess::NotRunning)
+        run.waitForFinished(kCutWatchMs);
+    {
+        const QByteArray hash = QCryptographicHash::hash(QDir(ProgramFolder()).absolutePath().toUtf8(),
+                                                         QCryptographicHash::Sha1).toHex().left(16);
+        QLocalSocket asker;
+        asker.connectToServer(QStringLiteral("Wardix-") + QString::fromLatin1(hash));
+        ASSERT_TRUE(asker.waitForConnected(kRunBoundMs));
+        asker.write("close\n");
+        ASSERT_TRUE(asker.waitForBytesWritten(kRunBoundMs));
+        while (!asker.canReadLine() && asker.waitForReadyRead(kRunBoundMs)) {
+        }
+        EXPECT_EQ(asker.readLine(), "closing\n");
+    }
+    const bool ended = run.waitForFinished(kRunBoundMs);
+    line.SetRequestHook({});
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(run.exitCode(), kExitPassed) << LastRunLog().toStdString();
+    EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+    EXPECT_FALSE(LastRunLog().contains("closed by another start")) << LastRunLog().toStdString();
+    ExpectThePanelsHoldWhatTheDatabasesGive();
 }
 
 // Network A set to its time by the built program, at the link's own timing

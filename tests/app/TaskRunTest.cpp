@@ -1,3 +1,4 @@
+#include "app/CBackupDlg.h"
 #include "app/CSingleInstance.h"
 #include "app/CWFApp.h"
 #include "app/CMainFrame.h"
@@ -9,18 +10,25 @@
 #include "app/TaskSchedulerLog.h"
 #include "app/TaskState.h"
 #include "platform/Archive.h"
+#include "linkforms/LinkViews.h"
 #include "platform/Clock.h"
 #include "platform/DurableFiles.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WindowMessages.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/StandInViews.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +41,8 @@ namespace {
 
 const QString kDemoName = QStringLiteral("Acme Manufacturing(DEMO)");
 const QString kStamp = QStringLiteral("March 07, 2026 06:05");
+// Far above what a refused start takes.
+constexpr int kBuiltProgramBoundMs = 60000;
 
 class TaskRunRefusal : public ::testing::Test
 {
@@ -55,6 +65,32 @@ protected:
         if (!log.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"));
+    }
+    // The built program run as the scheduler starts it, while this process
+    // goes on answering its own events; the exit code.
+    int RunBuiltProgram(const QString& parameter) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("WARDIX_PROFILE", env.ProfilePath());
+        environment.insert("WARDIX_CONTROL_REGISTRY", env.Path("ControlRegistry.conf"));
+        for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment.insert(xdg, env.Path("xdg"));
+        QDir().mkpath(env.Path("xdg"));
+        QFile::setPermissions(env.Path("xdg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kBuiltProgramBoundMs, &loop, &QEventLoop::quit);
+        process.start(WARDIX_PROGRAM, {parameter});
+        loop.exec();
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
     // Runs the program as the scheduler would; the exit code.
     static int RunTask(const QString& parameter)
@@ -188,12 +224,11 @@ TEST_F(TaskRunRefusal, RunningCopyAnswersBusyOrStartingAndIsLeftRunning)
     EnsureFolder(env.ProgramFolderPath());
     const struct
     {
-        bool programming;
-        bool hasMainWindow;
+        CSingleInstance::Answer answer;
         CSingleInstance::CloseResult result;
     } cases[] = {
-        {true, true, CSingleInstance::CloseResult::Programming},
-        {false, false, CSingleInstance::CloseResult::Starting},
+        {CSingleInstance::Answer::Busy, CSingleInstance::CloseResult::Programming},
+        {CSingleInstance::Answer::Starting, CSingleInstance::CloseResult::Starting},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.result));
@@ -202,26 +237,75 @@ TEST_F(TaskRunRefusal, RunningCopyAnswersBusyOrStartingAndIsLeftRunning)
         auto* running = new CSingleInstance(ProgramFolder());
         ASSERT_TRUE(running->TryAcquire());
         running->moveToThread(&thread);
-        int closes = 0;
+        int asked = 0;
         QMetaObject::invokeMethod(
             running,
             [&] {
-                running->Listen([&c] { return c.programming; },
-                                [&] {
-                                    ++closes;
-                                    return c.hasMainWindow;
-                                });
+                running->Listen(
+                    [&] {
+                        ++asked;
+                        return c.answer;
+                    },
+                    {});
             },
             Qt::BlockingQueuedConnection);
         CSingleInstance later(ProgramFolder());
         EXPECT_FALSE(later.TryAcquire());
-        EXPECT_EQ(later.AskRunningCopyToClose(1000), c.result);
+        EXPECT_EQ(later.AskRunningCopyToClose(), c.result);
         EXPECT_FALSE(later.TryAcquire());
         QMetaObject::invokeMethod(running, [running] { delete running; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
-        EXPECT_EQ(closes, c.programming ? 0 : 1);
+        EXPECT_EQ(asked, 1);
     }
+}
+
+// A window whose start-up still waits for its operator (the backup reminder)
+// is not closed by a scheduled run: the run, the built program, is told the
+// copy is starting and ends 1, and the operator's Yes then makes the backup.
+TEST_F(TaskRunRefusal, WindowAtItsStartupBoxAnswersStartingAndTheOperatorsYesMakesTheBackup)
+{
+    RegisterLinkViews();
+    RegisterStandInViews();
+    EnsureFolder(env.ProgramFolderPath());
+    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+    const QString backups = env.Path("Backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    Profile::WriteString("Recent File List", "File1", demo);
+    Profile::WriteString("Installations", "Installation 1", demo);
+    Profile::WriteInt("Setup", "First launch of Wardix", 0);
+    Profile::WriteInt("Setup", "Don't show dialog", 1);
+    Profile::WriteString("Options", "Default Location of Backups", backups);
+
+    CWFApp app;
+    Hooks().backupReminder = [&app] { app.Document()->ShowBackupReminder(); };
+    // The backup dialog is taken as it comes, with its own name.
+    QTimer acceptBackup;
+    QObject::connect(&acceptBackup, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<CBackupDlg*>(QApplication::activeModalWidget()))
+            QMetaObject::invokeMethod(dialog, "accept");
+    });
+    acceptBackup.start(50);
+    int askerExit = -1;
+    QStringList shown;
+    const MessageBoxPresenter previous = SetMessageBoxPresenter([&](const MessageBoxRequest& box) {
+        shown << box.text;
+        if (box.text.contains("Do you want to do a backup now?")) {
+            askerExit = RunBuiltProgram("\\B");
+            return IDYES;
+        }
+        if (box.text == "Backup completed successfully")
+            PostAppMessage(app.MainFrame(), Msg::WM_CLOSE);
+        return IDOK;
+    });
+    app.Run({});
+    SetMessageBoxPresenter(previous);
+    EXPECT_EQ(askerExit, 1);
+    EXPECT_TRUE(LogLines().contains("Another copy of Wardenfold is still starting (its start-up dialog or login is open): "
+                                    "the task did not run."))
+        << LogLines().join("\n").toStdString();
+    EXPECT_TRUE(shown.contains("Backup completed successfully")) << shown.join("\n").toStdString();
+    EXPECT_EQ(QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 // Everything an interactive start shows the operator, counted; the task runs must show none of it.
