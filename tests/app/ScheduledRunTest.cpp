@@ -1958,49 +1958,54 @@ protected:
 };
 
 // Every ordered pair of tasks, started together and the later inside each
-// of the earlier's steps, at a fiftieth of the link's timing.
-class MeetingPair : public RunsThatMeet, public testing::WithParamInterface<std::string>
+// of the earlier's steps, at a fiftieth of the link's timing; each case is
+// the later task after each earlier one.
+class MeetingPair : public RunsThatMeet, public testing::WithParamInterface<char>
 {
 };
 
 TEST_P(MeetingPair, EachDoesItsWholeTaskOrNamesWhatItLeftAndTheLaterRuns)
 {
-    const Task& first = TaskOf(GetParam()[0]);
-    const Task& second = TaskOf(GetParam()[1]);
+    const Task& second = TaskOf(GetParam());
     ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
-    const struct
-    {
-        std::vector<std::uint8_t> meetAt;
-        int gapMs;
-    } meetings[] = {{{}, 0}, {{}, 200}, {first.sendStep, 0}, {first.lastStep, 0}};
-    for (const auto& meeting : meetings) {
-        // A backup sends nothing to the panels: no step of it to meet inside.
-        if (meeting.gapMs == 0 && meeting.meetAt.empty() && &meeting != &meetings[0])
-            continue;
-        SCOPED_TRACE(::testing::Message() << first.parameter << " then " << second.parameter << " at request kind "
-                                          << (meeting.meetAt.empty() ? 0 : int(meeting.meetAt.front())) << ", "
-                                          << meeting.gapMs << " ms later");
-        OweNode2ItsWholeMemory();
-        RunBoth(first, second, meeting.meetAt, meeting.gapMs);
-        // Whatever the earlier left undone, nothing of it was lost.
-        ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
-        ExpectThePanelsHoldWhatTheDatabasesGive();
+    for (const char earlier : {'A', 'B', 'T'}) {
+        const Task& first = TaskOf(earlier);
+        const struct
+        {
+            std::vector<std::uint8_t> meetAt;
+            int gapMs;
+        } meetings[] = {{{}, 0}, {{}, 200}, {first.sendStep, 0}, {first.lastStep, 0}};
+        for (const auto& meeting : meetings) {
+            // A backup sends nothing to the panels: no step of it to meet inside.
+            if (meeting.gapMs == 0 && meeting.meetAt.empty() && &meeting != &meetings[0])
+                continue;
+            SCOPED_TRACE(::testing::Message() << first.parameter << " then " << second.parameter << " at request kind "
+                                              << (meeting.meetAt.empty() ? 0 : int(meeting.meetAt.front())) << ", "
+                                              << meeting.gapMs << " ms later");
+            OweNode2ItsWholeMemory();
+            RunBoth(first, second, meeting.meetAt, meeting.gapMs);
+            // Whatever the earlier left undone, nothing of it was lost.
+            ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+            ExpectThePanelsHoldWhatTheDatabasesGive();
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OrderedPairs, MeetingPair,
-                         testing::Values("AA", "AB", "AT", "BA", "BB", "BT", "TA", "TB", "TT"),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(OrderedPairs, MeetingPair, testing::Values('A', 'B', 'T'),
+                         [](const testing::TestParamInfo<char>& info) { return std::string("Then") + info.param; });
 
 // The nights a site that gives each task a minute of its own still meets,
-// at the link's own timing.
+// at the link's own timing: the backup starts inside a step of the earlier
+// run that lasts a while.
 struct NightCase
 {
     const char* name;
     char first;
-    // The panels already hold everything: the first has nothing to send.
-    bool programmedBefore;
-    int gapMs;
+    // The panels hold everything already, but node 2 is owed its whole memory.
+    bool node2Owed;
+    std::uint8_t meetAt;
+    // Events that panel A1 holds for the run to read.
+    int events;
 };
 
 void PrintTo(const NightCase& c, std::ostream* os)
@@ -2015,19 +2020,21 @@ class MeetingAtNight : public RunsThatMeet, public testing::WithParamInterface<N
 TEST_P(MeetingAtNight, TheLaterRunMakesItsBackup)
 {
     const NightCase& c = GetParam();
-    if (c.programmedBefore) {
+    if (c.node2Owed) {
         ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
+        OweNode2ItsWholeMemory();
     }
-    GiveEvents(1, 40);
+    GiveEvents(1, c.events);
     m_linkTimeScale.clear();
-    RunBoth(TaskOf(c.first), TaskOf('B'), {}, c.gapMs);
+    RunBoth(TaskOf(c.first), TaskOf('B'), {c.meetAt});
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnTiming, MeetingAtNight,
-                         testing::Values(NightCase{"UpdateWithAWholeMemoryThenBackup15sLater", 'A', false, 15000},
-                                         NightCase{"UpdateWithNothingToSendThenBackup30sLater", 'A', true, 30000},
-                                         NightCase{"TimeSetThenBackup20sLater", 'T', true, 20000}),
-                         [](const testing::TestParamInfo<NightCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    OwnTiming, MeetingAtNight,
+    testing::Values(NightCase{"UpdateSendingAWholeMemory", 'A', false, NetKind::MemoryWrite, 40},
+                    NightCase{"UpdateConnectingToSend", 'A', false, NetKind::LinkLogin, 40},
+                    NightCase{"TimeSetSendingAWholeMemory", 'T', true, NetKind::MemoryWrite, 0}),
+    [](const testing::TestParamInfo<NightCase>& info) { return std::string(info.param.name); });
 
 // A start that asked the run to close and then went away (killed, its line
 // closed) waits for nothing: the run does its whole task.
