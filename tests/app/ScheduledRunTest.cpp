@@ -1879,8 +1879,8 @@ protected:
 
     // Starts first, then second once meetAt says so of a request the panels
     // see (none: at once), or gapMs later; both must end by themselves.
-    // Checks what each says of its task and its exit status.
-    void RunBoth(const Task& first, const Task& second, const std::vector<std::uint8_t>& meetAt, int gapMs = 0)
+    // Checks what each says of its task and its exit status; the earlier's log.
+    QString RunBoth(const Task& first, const Task& second, const std::vector<std::uint8_t>& meetAt, int gapMs = 0)
     {
         const qsizetype logFrom = Log().size();
         std::atomic<bool> met{meetAt.empty()};
@@ -1920,7 +1920,7 @@ protected:
         const qsizetype laterFrom = log.indexOf(startLine, log.indexOf(startLine) + 1);
         if (laterFrom < 0) {
             ADD_FAILURE() << "two runs are logged: " << log.toStdString();
-            return;
+            return QString();
         }
         const std::array<QString, 2> sections = {log.left(laterFrom), log.mid(laterFrom)};
         const auto taskOf = [&](const QString& section) -> const Task& {
@@ -1954,6 +1954,7 @@ protected:
         }
         std::multiset<int> expected = {earlierStatus, kExitPassed};
         EXPECT_EQ((std::multiset<int>{status[&earlier], status[&later]}), expected) << log.toStdString();
+        return sections[0];
     }
 };
 
@@ -2006,6 +2007,8 @@ struct NightCase
     std::uint8_t meetAt;
     // Events that panel A1 holds for the run to read.
     int events;
+    // The step the earlier run closes before: the one after the step it is met in.
+    const char* leftUndone;
 };
 
 void PrintTo(const NightCase& c, std::ostream* os)
@@ -2026,14 +2029,20 @@ TEST_P(MeetingAtNight, TheLaterRunMakesItsBackup)
     }
     GiveEvents(1, c.events);
     m_linkTimeScale.clear();
-    RunBoth(TaskOf(c.first), TaskOf('B'), {c.meetAt});
+    const QString earlierLog = RunBoth(TaskOf(c.first), TaskOf('B'), {c.meetAt});
+    EXPECT_TRUE(earlierLog.contains("This run was closed by another start of Wardenfold before its task was done.\r\n"
+                                    + QString::fromLatin1(c.leftUndone)))
+        << earlierLog.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OwnTiming, MeetingAtNight,
-    testing::Values(NightCase{"UpdateSendingAWholeMemory", 'A', false, NetKind::MemoryWrite, 40},
-                    NightCase{"UpdateConnectingToSend", 'A', false, NetKind::LinkLogin, 40},
-                    NightCase{"TimeSetSendingAWholeMemory", 'T', true, NetKind::MemoryWrite, 0}),
+    testing::Values(NightCase{"UpdateSendingAWholeMemory", 'A', false, NetKind::MemoryWrite, 40,
+                              "The network's event logs were not collected."},
+                    NightCase{"UpdateConnectingToSend", 'A', false, NetKind::LinkLogin, 40,
+                              "The network's event logs were not collected."},
+                    NightCase{"TimeSetSendingAWholeMemory", 'T', true, NetKind::MemoryWrite, 0,
+                              "The network's time was not set."}),
     [](const testing::TestParamInfo<NightCase>& info) { return std::string(info.param.name); });
 
 // A start that asked the run to close and then went away (killed, its line
