@@ -124,7 +124,9 @@ void CSingleInstance::OnConnection()
             if (!socket->canReadLine() || socket->readLine() != kCloseRequest)
                 return;
             const Answer answer = m_answer ? m_answer() : Answer::Starting;
-            socket->write(answer == Answer::Busy ? kBusyReply : answer == Answer::Closing ? kClosingReply : kStartingReply);
+            socket->write(answer == Answer::Busy      ? kBusyReply
+                          : answer == Answer::Closing ? kClosingReply
+                                                      : kStartingReply);
             socket->flush();
             if (answer == Answer::Closing) {
                 socket->setProperty(kAgreedProperty, true);

@@ -1859,7 +1859,8 @@ protected:
     {
         static const Task update{"\\A", "Start auto-update", "\r\nNet A passed.", "\r\nNet A failed.",
                                  {NetKind::MemoryWrite, NetKind::NodeCommand}, {NetKind::EventLogRead}};
-        static const Task backup{"\\B", "Start-auto backup", "\r\nAuto-backup passed.", "\r\nAuto-backup failed.", {}, {}};
+        static const Task backup{"\\B", "Start-auto backup", "\r\nAuto-backup passed.", "\r\nAuto-backup failed.",
+                                 {}, {}};
         static const Task timeSet{"\\T", "Start-auto time set", "\r\nNet A time set.", "\r\nNet A set time failed.",
                                   {NetKind::MemoryWrite, NetKind::NodeCommand}, {NetKind::TimeSetting}};
         return letter == 'A' ? update : letter == 'B' ? backup : timeSet;

@@ -77,7 +77,8 @@ protected:
         for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             environment.insert(xdg, env.Path("xdg"));
         QDir().mkpath(env.Path("xdg"));
-        QFile::setPermissions(env.Path("xdg"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(env.Path("xdg"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess process;
         process.setProcessEnvironment(environment);
         QEventLoop loop;
@@ -298,11 +299,16 @@ TEST_F(TaskRunRefusal, WindowAtItsStartupBoxAnswersStartingAndTheOperatorsYesMak
             PostAppMessage(app.MainFrame(), Msg::WM_CLOSE);
         return IDOK;
     });
+    // A window that never gets as far as its backup ends the test all the same.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(); });
+    bound.start(2 * kBuiltProgramBoundMs);
     app.Run({});
     SetMessageBoxPresenter(previous);
     EXPECT_EQ(askerExit, 1);
-    EXPECT_TRUE(LogLines().contains("Another copy of Wardenfold is still starting (its start-up dialog or login is open): "
-                                    "the task did not run."))
+    EXPECT_TRUE(LogLines().contains(
+        "Another copy of Wardenfold is still starting (its start-up dialog or login is open): the task did not run."))
         << LogLines().join("\n").toStdString();
     EXPECT_TRUE(shown.contains("Backup completed successfully")) << shown.join("\n").toStdString();
     EXPECT_EQ(QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
