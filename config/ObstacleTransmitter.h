@@ -35,8 +35,8 @@ struct ObstacleTransmitter
     // an undefined block holds the empty row.
     static bool Differ(const ObstacleRecord& stored, const Entries& entries);
     // The block to store for entries over stored: only an entry that differs
-    // from what the block holds changes its bytes, so flag bits, bytes and a name the
-    // row cannot show are kept. A row left with ID 0 is the all-zero block,
-    // and an undefined block is built anew.
+    // from what the block holds changes its bytes, so flag bits, bytes and a
+    // name the row cannot show are kept. A row left with ID 0 is the all-zero
+    // block, and an undefined block is built anew.
     static ObstacleRecord StoreEntries(const ObstacleRecord& stored, const Entries& entries);
 };

@@ -1096,6 +1096,15 @@ TEST_F(EditorOnUnshowableValues, AnEntryThatDiffersFromTheStoredBytesIsStored)
              EXPECT_EQ(on->text(), "10:00");
          },
          {{downlightOn, 0x02}, {downlightOn + 1, 0x58}}},
+        {"the downlight on time typed as it shows from its first digit, each over itself",
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
+             ClickInto(on);
+             PressKey(on, Qt::Key_Home);
+             TypeKeys(on, QStringLiteral("1000"));
+             EXPECT_EQ(on->text(), "10:00");
+         },
+         {{downlightOn, 0x02}, {downlightOn + 1, 0x58}}},
         {"the holiday shown deleted and added again",
          [this](CNetworkSettingDlg* editor) {
              auto* calendar = PageAt<CTabTimeCalendar>(editor, kCalendarPage);

@@ -858,50 +858,27 @@ void NodeSetupOnUnshowablePasswords::Run(const PasswordKeys& c)
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
-// What the operator types is compared with the stored bytes, not with the
-// empty field a password it could not show left: the digits of a password
-// with letters are a new password, the stored digits typed again are none.
-TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFieldShowed)
+// What the operator types or pastes is compared with the stored bytes, not
+// with the empty field a password it could not show left: the digits of a
+// password with letters are a new password, the stored digits typed again
+// are none. A password cleared where he sees it go is cleared.
+TEST_F(NodeSetupOnUnshowablePasswords, EnteredPasswordIsStoredAndSentWhateverTheFieldShowed)
 {
     const QByteArray typedRemote("\0\0\0\0" "1234", VLLayout::kRemotePasswordLength);
+    const QByteArray shownRemote("\0\0" "135790", VLLayout::kRemotePasswordLength);
+    const QByteArray clearedRemote(VLLayout::kRemotePasswordLength, '\0');
+    const std::set<int> everyNode{kNodeA1, kNodeA2, kNodeA3};
     const auto typing = [](const char* typed) {
         return [typed](QLineEdit* field) { TypePassword(field, QString::fromLatin1(typed)); };
     };
     const PasswordKeys cases[] = {
         {"digits typed over a link password with letters", {"", 1, kLetters, {}}, true, typing("1234"), "1234",
-         typedRemote, {kNodeA1, kNodeA2, kNodeA3}},
+         typedRemote, everyNode},
         {"a new remote password over erased bytes", {"", 1, kErasedRemote, {}}, true, typing("654321"), "654321",
-         QByteArray("\0\0" "654321", VLLayout::kRemotePasswordLength), {kNodeA1, kNodeA2, kNodeA3}},
+         QByteArray("\0\0" "654321", VLLayout::kRemotePasswordLength), everyNode},
         {"digits typed over a priority password with letters", {"", 1, {}, kPriorityLetters}, false, typing("2468"),
          "2468", QByteArray("\0\0" "2468", VLLayout::kPriorityPasswordLength), {kNodeA1}},
-        {"the stored digits typed again", {"", 1, QByteArray("\0\0" "135790", VLLayout::kRemotePasswordLength), {}},
-         true, typing("135790"), "135790", QByteArray("\0\0" "135790", VLLayout::kRemotePasswordLength), {}},
-    };
-    for (const PasswordKeys& c : cases)
-        Run(c);
-}
-
-// A password the field could not show keeps every byte, in the image, the
-// network's entry and the panels, under any key that leaves the field empty
-// without changing a character of it.
-TEST_F(NodeSetupOnUnshowablePasswords, AKeyThatChangesNoCharacterKeepsEveryPasswordByte)
-{
-    for (const StoredPasswords& stored : kUnshowablePasswords) {
-        const bool remote = !stored.remote.isEmpty();
-        for (const auto& k : kKeysThatChangeNoCharacter)
-            Run({std::string(stored.what) + ", " + k.keys, stored, remote, k.press, "",
-                 remote ? stored.remote : stored.priority, {}});
-    }
-}
-
-// A password pasted, or cleared where the operator sees it go, is his entry:
-// it is stored and sent like a typed one.
-TEST_F(NodeSetupOnUnshowablePasswords, PastedOrVisiblyClearedPasswordIsStoredAndSent)
-{
-    const QByteArray shownRemote("\0\0" "135790", VLLayout::kRemotePasswordLength);
-    const QByteArray clearedRemote(VLLayout::kRemotePasswordLength, '\0');
-    const std::set<int> everyNode{kNodeA1, kNodeA2, kNodeA3};
-    const PasswordKeys cases[] = {
+        {"the stored digits typed again", {"", 1, shownRemote, {}}, true, typing("135790"), "135790", shownRemote, {}},
         {"digits pasted over a link password with letters", {"", 1, kLetters, {}}, true,
          [](QLineEdit* field) {
              ClickInto(field);
@@ -943,6 +920,19 @@ TEST_F(NodeSetupOnUnshowablePasswords, PastedOrVisiblyClearedPasswordIsStoredAnd
     };
     for (const PasswordKeys& c : cases)
         Run(c);
+}
+
+// A password the field could not show keeps every byte, in the image, the
+// network's entry and the panels, under any key that leaves the field empty
+// without changing a character of it.
+TEST_F(NodeSetupOnUnshowablePasswords, AKeyThatChangesNoCharacterKeepsEveryPasswordByte)
+{
+    for (const StoredPasswords& stored : kUnshowablePasswords) {
+        const bool remote = !stored.remote.isEmpty();
+        for (const auto& k : kKeysThatChangeNoCharacter)
+            Run({std::string(stored.what) + ", " + k.keys, stored, remote, k.press, "",
+                 remote ? stored.remote : stored.priority, {}});
+    }
 }
 
 // Bytes of node 1's image, written by another tool, that the Names, Modem,
