@@ -39,6 +39,8 @@ CTabNodeObstacleXmtrs::CTabNodeObstacleXmtrs(CVLControllerMemory& image, QWidget
         controls.id = new QLineEdit(this);
         controls.name = new QLineEdit(this);
         controls.name->setMaxLength(ObstacleTransmitter::kNameLength);
+        for (QLineEdit* field : {controls.facility, controls.id, controls.name})
+            FollowOperatorKeys(*field);
         controls.remove = new QPushButton(style()->standardIcon(QStyle::SP_DialogDiscardButton), QString(), this);
         const int line = row + 1;
         grid->addWidget(new QLabel(QString::fromLatin1(kRowNames[row]), this), line, kRowName);

@@ -17,6 +17,7 @@ QLineEdit* PasswordField(const QString& text, QWidget* parent)
     auto* field = new QLineEdit(parent);
     field->setInputMask(QString(NodePasswordValues::kFieldDigits, QLatin1Char('9')));
     field->setText(text);
+    FollowOperatorKeys(*field);
     return field;
 }
 

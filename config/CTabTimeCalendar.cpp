@@ -38,6 +38,7 @@ CTabTimeCalendar::CTabTimeCalendar(CWFDoc& doc, QWidget* parent)
         field->setInputMask(kClockMask);
         field->setMaximumWidth(kClockFieldWidth);
         field->setEnabled(MayChange());
+        FollowOperatorKeys(*field);
     }
     m_on->setText(CTimeCalendarModel::AsShown(m_model.m_downlightOn));
     m_off->setText(CTimeCalendarModel::AsShown(m_model.m_downlightOff));

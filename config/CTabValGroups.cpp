@@ -26,6 +26,7 @@ CTabValGroups::CTabValGroups(CWFDoc& doc, const ValGroupKind& kind, CScheduleBar
     layout->addWidget(new QLabel(QStringLiteral("Name:"), this), 0, 2);
     m_name = new QLineEdit(this);
     m_name->setMaxLength(CValGroupModel::kNameLength);
+    FollowOperatorKeys(*m_name);
     layout->addWidget(m_name, 0, 3);
     layout->addWidget(new QLabel(QString::fromLatin1(kind.scheduleLabel), this), 1, 0);
     m_schedule = new QComboBox(this);

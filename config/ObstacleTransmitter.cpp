@@ -44,10 +44,15 @@ struct Changes
     bool Any() const { return facility || id || name; }
 };
 
+// An undefined block holds no transmitter whatever its other bytes: the row
+// shows it empty, and an entry is compared with that. A defined block's name
+// is compared with its bytes, so a name typed as it shows drops what followed.
 Changes ChangesOf(const ObstacleRecord& stored, const ObstacleTransmitter::Entries& entries)
 {
-    return {entries.facility && *entries.facility != stored[kFacility], entries.id && *entries.id != StoredId(stored),
-            entries.name && WithName(stored, *entries.name) != stored};
+    const ObstacleTransmitter meant = ObstacleTransmitter::Decode(stored);
+    const bool defined = stored[kFlags] & kDefined;
+    return {entries.facility && *entries.facility != meant.facility, entries.id && *entries.id != meant.id,
+            entries.name && (defined ? WithName(stored, *entries.name) != stored : *entries.name != meant.name)};
 }
 
 } // namespace

@@ -31,11 +31,12 @@ struct ObstacleTransmitter
     static ObstacleTransmitter Decode(const ObstacleRecord& block);
     // ID 0 gives the all-zero block, whatever the facility and name hold.
     ObstacleRecord Encode() const;
-    // Whether an entry differs from the stored bytes of its field.
+    // Whether an entry differs from what the stored block holds for its field;
+    // an undefined block holds the empty row.
     static bool Differ(const ObstacleRecord& stored, const Entries& entries);
     // The block to store for entries over stored: only an entry that differs
-    // from the stored bytes changes them, so flag bits, bytes and a name the
-    // row cannot show are kept. A row left with ID 0 is the all-zero block,
-    // and an undefined block is built anew.
+    // from what the block holds changes its bytes, so flag bits, bytes and a
+    // name the row cannot show are kept. A row left with ID 0 is the all-zero
+    // block, and an undefined block is built anew.
     static ObstacleRecord StoreEntries(const ObstacleRecord& stored, const Entries& entries);
 };

@@ -992,12 +992,28 @@ protected:
     inline static const QString kLongName = QString(CValGroupModel::kNameLength + 20, QLatin1Char('N'));
 };
 
-// The operator types a card facility code, or changes nothing at all.
+// The operator types a card facility code, changes nothing at all, or
+// presses keys that change no character of a field.
 TEST_F(EditorOnUnshowableValues, ApplyKeepsEveryByteTheOperatorDidNotChange)
 {
     Run({"nothing changed", [](CNetworkSettingDlg*) {}, {}});
     Run({"a card facility code typed", [](CNetworkSettingDlg* editor) { TypeCardCode(editor, QStringLiteral("4660")); },
          {{VLLayout::kCardFacilityCodes.At(0), 0x12}, {VLLayout::kCardFacilityCodes.At(0) + 1, 0x34}}});
+    Run({"keys that change no character of the downlight on time and the full group name",
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
+             ClickInto(on);
+             PressKey(on, Qt::Key_End);
+             PressKey(on, Qt::Key_Delete);
+             TypeKeys(on, QStringLiteral("x"));
+             EXPECT_EQ(on->text(), "10:00");
+             QLineEdit* name = PageAt<CTabValGroups>(editor, kDoorGroupsPage)->NameEdit();
+             ClickInto(name);
+             PressKey(name, Qt::Key_End);
+             TypeKeys(name, QStringLiteral("x"));
+             EXPECT_EQ(name->text(), kLongName.left(CValGroupModel::kNameLength));
+         },
+         {}});
 }
 
 // Zone 4's bar on its page, one pixel a minute, so that a drag lands on
@@ -1077,6 +1093,15 @@ TEST_F(EditorOnUnshowableValues, AnEntryThatDiffersFromTheStoredBytesIsStored)
              EXPECT_EQ(on->text(), "10:00");
              on->selectAll();
              TypeKeys(on, QStringLiteral("10:00"));
+             EXPECT_EQ(on->text(), "10:00");
+         },
+         {{downlightOn, 0x02}, {downlightOn + 1, 0x58}}},
+        {"the downlight on time typed as it shows from its first digit, each over itself",
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
+             ClickInto(on);
+             PressKey(on, Qt::Key_Home);
+             TypeKeys(on, QStringLiteral("1000"));
              EXPECT_EQ(on->text(), "10:00");
          },
          {{downlightOn, 0x02}, {downlightOn + 1, 0x58}}},

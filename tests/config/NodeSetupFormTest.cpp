@@ -38,11 +38,13 @@
 #include "tests/support/StandInViews.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +61,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -662,7 +665,10 @@ const StoredPasswords kUnshowablePasswords[] = {
     {"a priority password with letters", 1, {}, kPriorityLetters},
     {"an erased priority password", 1, {}, QByteArray(VLLayout::kPriorityPasswordLength, '\xFF')},
     {"a priority password with letters on node 2", 2, {}, kPriorityLetters},
+    {"an erased priority password on node 2", 2, {}, QByteArray(VLLayout::kPriorityPasswordLength, '\xFF')},
 };
+
+struct PasswordKeys;
 
 // The node's image file holds the passwords, node 1's give its network's
 // entry, and the panels have them all.
@@ -696,6 +702,8 @@ protected:
         return entry ? QByteArray(reinterpret_cast<const char*>(entry->data()), static_cast<qsizetype>(entry->size()))
                      : QByteArray("no entry");
     }
+
+    void Run(const PasswordKeys& c);
 };
 
 TEST_F(NodeSetupOnUnshowablePasswords, ApplyWithNothingChangedKeepsEveryPasswordByte)
@@ -740,57 +748,190 @@ void TypePassword(QLineEdit* field, const QString& text)
     }
 }
 
-// What the operator types is compared with the stored bytes, not with the
-// empty field a password it could not show left: the digits of a password
-// with letters are a new password, the stored digits typed again are none.
-TEST_F(NodeSetupOnUnshowablePasswords, TypedPasswordIsStoredAndSentWhateverTheFieldShowed)
+// Text the operator pastes with Ctrl+V where the cursor is.
+void Paste(QLineEdit* field, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    PressCtrlKey(field, Qt::Key_V);
+}
+
+// Keys that change no character of a six-digit field that shows empty.
+const struct
+{
+    const char* keys;
+    std::function<void(QLineEdit*)> press;
+} kKeysThatChangeNoCharacter[] = {
+    {"a click and Backspace",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Backspace);
+     }},
+    {"a click and Delete",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Delete);
+     }},
+    {"Home and Delete",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Home);
+         PressKey(field, Qt::Key_Delete);
+     }},
+    {"Ctrl+A then Delete",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressCtrlKey(field, Qt::Key_A);
+         PressKey(field, Qt::Key_Delete);
+     }},
+    {"Ctrl+A then Backspace",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressCtrlKey(field, Qt::Key_A);
+         PressKey(field, Qt::Key_Backspace);
+     }},
+    {"a paste of letters the mask drops",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         Paste(field, QStringLiteral("ABCD"));
+     }},
+    {"Ctrl+A then a paste of letters",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressCtrlKey(field, Qt::Key_A);
+         Paste(field, QStringLiteral("PASS"));
+     }},
+    {"letters typed",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         TypeKeys(field, QStringLiteral("ab"));
+     }},
+};
+
+// Keys on one field of the Passwords page, and what the field's bytes are
+// after Apply.
+struct PasswordKeys
+{
+    std::string what;
+    StoredPasswords stored;
+    bool remoteField;
+    std::function<void(QLineEdit*)> keys;
+    // What the field shows after the keys.
+    QString shows;
+    QByteArray bytes;
+    std::set<int> sentTo;
+};
+
+// The keys, Apply and leaving: the image file changes in the field's bytes
+// alone, node 1's remote password is its network's entry, and the next run
+// sends the field's bytes to the nodes that take them and nothing else.
+void NodeSetupOnUnshowablePasswords::Run(const PasswordKeys& c)
+{
+    SCOPED_TRACE(c.what);
+    Plant(c.stored);
+    CSingleVLSettingForm* form = Open(c.stored.node);
+    ASSERT_NE(form, nullptr);
+    const int at = c.remoteField ? VLLayout::kRemotePassword : VLLayout::kPriorityPassword;
+    QByteArray file = ImageFile();
+    file.replace(at, c.bytes.size(), c.bytes);
+    const QByteArray entry = c.remoteField ? c.bytes : Entry(NetworkPasswords::Remote(1));
+    form->Tabs()->setCurrentIndex(kPasswordsPage);
+    auto* page = PageAt<CTabNodePasswords>(form, kPasswordsPage);
+    QLineEdit* field = c.remoteField ? page->RemoteField() : page->PriorityField();
+    ASSERT_TRUE(field->isEnabled());
+    c.keys(field);
+    EXPECT_EQ(field->text(), c.shows);
+    EXPECT_EQ(form->HoldsUnappliedChanges(), !c.sentTo.empty());
+    form->ApplyButton()->click();
+    EXPECT_FALSE(form->HoldsUnappliedChanges());
+    Leave();
+    EXPECT_EQ(ImageFile().mid(at, static_cast<int>(c.bytes.size())), c.bytes);
+    EXPECT_EQ(ImageFile(), file);
+    EXPECT_EQ(Entry(NetworkPasswords::Remote(1)), entry) << "the network's entry";
+    EXPECT_EQ(doc->GetDataToProgram(), c.sentTo.empty() ? 0 : 1);
+    std::set<int> nodes;
+    for (const auto& [address, commands] : NextRun()) {
+        const std::optional<QByteArray> sent = SentAt(commands, at, static_cast<int>(c.bytes.size()));
+        EXPECT_EQ(sent.value_or("not sent"), c.bytes) << address;
+        nodes.insert(address);
+    }
+    EXPECT_EQ(nodes, c.sentTo);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// What the operator types or pastes is compared with the stored bytes, not
+// with the empty field a password it could not show left: the digits of a
+// password with letters are a new password, the stored digits typed again
+// are none. A password cleared where he sees it go is cleared.
+TEST_F(NodeSetupOnUnshowablePasswords, EnteredPasswordIsStoredAndSentWhateverTheFieldShowed)
 {
     const QByteArray typedRemote("\0\0\0\0" "1234", VLLayout::kRemotePasswordLength);
-    const struct
-    {
-        StoredPasswords stored;
-        bool remoteField;
-        const char* typed;
-        QByteArray bytes;
-        std::set<int> sentTo;
-    } cases[] = {
-        {{"digits typed over a link password with letters", 1, kLetters, {}}, true, "1234", typedRemote,
-         {kNodeA1, kNodeA2, kNodeA3}},
-        {{"a new remote password over erased bytes", 1, kErasedRemote, {}}, true, "654321",
-         QByteArray("\0\0" "654321", VLLayout::kRemotePasswordLength), {kNodeA1, kNodeA2, kNodeA3}},
-        {{"digits typed over a priority password with letters", 1, {}, kPriorityLetters}, false, "2468",
-         QByteArray("\0\0" "2468", VLLayout::kPriorityPasswordLength), {kNodeA1}},
-        {{"the stored digits typed again", 1, QByteArray("\0\0" "135790", VLLayout::kRemotePasswordLength), {}},
-         true, "135790", QByteArray("\0\0" "135790", VLLayout::kRemotePasswordLength), {}},
+    const QByteArray shownRemote("\0\0" "135790", VLLayout::kRemotePasswordLength);
+    const QByteArray clearedRemote(VLLayout::kRemotePasswordLength, '\0');
+    const std::set<int> everyNode{kNodeA1, kNodeA2, kNodeA3};
+    const auto typing = [](const char* typed) {
+        return [typed](QLineEdit* field) { TypePassword(field, QString::fromLatin1(typed)); };
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored.what);
-        Plant(c.stored);
-        CSingleVLSettingForm* form = Open(c.stored.node);
-        ASSERT_NE(form, nullptr);
-        form->Tabs()->setCurrentIndex(kPasswordsPage);
-        auto* page = PageAt<CTabNodePasswords>(form, kPasswordsPage);
-        QLineEdit* field = c.remoteField ? page->RemoteField() : page->PriorityField();
-        TypePassword(field, QString::fromLatin1(c.typed));
-        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(form->HoldsUnappliedChanges(), !c.sentTo.empty());
-        form->ApplyButton()->click();
-        EXPECT_FALSE(form->HoldsUnappliedChanges());
-        Leave();
-        const int at = c.remoteField ? VLLayout::kRemotePassword : VLLayout::kPriorityPassword;
-        EXPECT_EQ(ImageFile().mid(at, static_cast<int>(c.bytes.size())), c.bytes);
-        if (c.remoteField) {
-            EXPECT_EQ(Entry(NetworkPasswords::Remote(1)), c.bytes) << "the network's entry";
-        }
-        EXPECT_EQ(doc->GetDataToProgram(), c.sentTo.empty() ? 0 : 1);
-        std::set<int> nodes;
-        for (const auto& [address, commands] : NextRun()) {
-            const std::optional<QByteArray> sent = SentAt(commands, at, static_cast<int>(c.bytes.size()));
-            EXPECT_EQ(sent.value_or("not sent"), c.bytes) << address;
-            nodes.insert(address);
-        }
-        EXPECT_EQ(nodes, c.sentTo);
-        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    const PasswordKeys cases[] = {
+        {"digits typed over a link password with letters", {"", 1, kLetters, {}}, true, typing("1234"), "1234",
+         typedRemote, everyNode},
+        {"a new remote password over erased bytes", {"", 1, kErasedRemote, {}}, true, typing("654321"), "654321",
+         QByteArray("\0\0" "654321", VLLayout::kRemotePasswordLength), everyNode},
+        {"digits typed over a priority password with letters", {"", 1, {}, kPriorityLetters}, false, typing("2468"),
+         "2468", QByteArray("\0\0" "2468", VLLayout::kPriorityPasswordLength), {kNodeA1}},
+        {"the stored digits typed again", {"", 1, shownRemote, {}}, true, typing("135790"), "135790", shownRemote, {}},
+        {"digits pasted over a link password with letters", {"", 1, kLetters, {}}, true,
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressCtrlKey(field, Qt::Key_A);
+             Paste(field, QStringLiteral("4321"));
+         },
+         "4321", QByteArray("\0\0\0\0" "4321", VLLayout::kRemotePasswordLength), everyNode},
+        {"digits pasted over an erased priority password",
+         {"", 1, {}, QByteArray(VLLayout::kPriorityPasswordLength, '\xFF')}, false,
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressKey(field, Qt::Key_Home);
+             Paste(field, QStringLiteral("97531"));
+         },
+         "97531", QByteArray("\0" "97531", VLLayout::kPriorityPasswordLength), {kNodeA1}},
+        {"a shown password cleared by Ctrl+A then Delete", {"", 1, shownRemote, {}}, true,
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressCtrlKey(field, Qt::Key_A);
+             PressKey(field, Qt::Key_Delete);
+         },
+         "", clearedRemote, everyNode},
+        {"a shown password cleared by Backspace key by key", {"", 1, shownRemote, {}}, true,
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressKey(field, Qt::Key_End);
+             for (int i = 0; i < NodePasswordValues::kFieldDigits; ++i)
+                 PressKey(field, Qt::Key_Backspace);
+         },
+         "", clearedRemote, everyNode},
+        {"a digit typed and taken back over a link password with letters", {"", 1, kLetters, {}}, true,
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressKey(field, Qt::Key_Home);
+             TypeKeys(field, QStringLiteral("7"));
+             PressKey(field, Qt::Key_Backspace);
+         },
+         "", clearedRemote, everyNode},
+    };
+    for (const PasswordKeys& c : cases)
+        Run(c);
+}
+
+// A password the field could not show keeps every byte, in the image, the
+// network's entry and the panels, under any key that leaves the field empty
+// without changing a character of it.
+TEST_F(NodeSetupOnUnshowablePasswords, AKeyThatChangesNoCharacterKeepsEveryPasswordByte)
+{
+    for (const StoredPasswords& stored : kUnshowablePasswords) {
+        const bool remote = !stored.remote.isEmpty();
+        for (const auto& k : kKeysThatChangeNoCharacter)
+            Run({std::string(stored.what) + ", " + k.keys, stored, remote, k.press, "",
+                 remote ? stored.remote : stored.priority, {}});
     }
 }
 
@@ -852,10 +993,13 @@ protected:
         ApplyOnceOn(1);
     }
 
-    void WriteUnshowableBytes()
+    // planted is written over the bytes of the table.
+    void WriteUnshowableBytes(const std::vector<std::pair<int, QByteArray>>& planted)
     {
         for (const UnshowableNodeBytes& v : kUnshowableNodeBytes)
             WriteIntoImage(v.at, v.bytes);
+        for (const auto& [at, bytes] : planted)
+            WriteIntoImage(at, bytes);
         LobbyCabRelays();
         g_setFloorNames.Edit();
         FloorRows::CabRelays(g_setFloorNames, 1) = kLobbyCabRelays;
@@ -870,10 +1014,10 @@ protected:
 
     // Every page shown in turn, change made, Apply, leaving: the file keeps
     // every byte but the changed ones, and the next run sends nothing else.
-    void Run(const NodePageCase& c)
+    void Run(const NodePageCase& c, const std::vector<std::pair<int, QByteArray>>& planted = {})
     {
         SCOPED_TRACE(c.way);
-        WriteUnshowableBytes();
+        WriteUnshowableBytes(planted);
         CSingleVLSettingForm* form = Open(1);
         ASSERT_NE(form, nullptr);
         QByteArray expected = ImageFile();
@@ -997,6 +1141,53 @@ TEST_F(NodeSetupOnUnshowableBytes, ApplyKeepsEveryByteTheOperatorDidNotChange)
     };
     for (const NodePageCase& c : cases)
         Run(c);
+}
+
+// An undefined OBTx2 whose bytes hold facility 5 and ID 123 shows the empty
+// row: 5 and 123 typed there are a new transmitter, while an Apply of
+// nothing, the 0s typed as they show or a key that changes nothing keeps
+// the block's bytes.
+TEST_F(NodeSetupOnUnshowableBytes, AnObstacleTypedOverAnUndefinedBlockIsStoredAsTyped)
+{
+    const int obtx2 = VLLayout::kObstacles.At(1);
+    // Flags clear, facility 5 and ID 123, in the file's order.
+    const QByteArray undefined =
+        QByteArray("\0\0\x05\0\0\0\0\x7B", 8).leftJustified(VLLayout::kObstacles.size, '\0');
+    QByteArray defined = undefined;
+    defined[0] = '\x80';
+    const auto row = [](CSingleVLSettingForm* form) {
+        auto* page = Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage);
+        EXPECT_EQ(page->FacilityField(1)->text(), "0");
+        EXPECT_EQ(page->IdField(1)->text(), "0");
+        EXPECT_EQ(page->NameField(1)->text(), "");
+        return page;
+    };
+    const NodePageCase cases[] = {
+        {"nothing typed", [row](CSingleVLSettingForm* form) { row(form); }, {}},
+        {"5 and 123 typed",
+         [row](CSingleVLSettingForm* form) {
+             CTabNodeObstacleXmtrs* page = row(form);
+             TypeOver(page->FacilityField(1), "5");
+             TypeOver(page->IdField(1), "123");
+         },
+         {{obtx2, defined}}},
+        {"the 0s typed as they show",
+         [row](CSingleVLSettingForm* form) {
+             CTabNodeObstacleXmtrs* page = row(form);
+             TypeOver(page->FacilityField(1), "0");
+             TypeOver(page->IdField(1), "0");
+         },
+         {}},
+        {"a click and Backspace in the empty name",
+         [row](CSingleVLSettingForm* form) {
+             QLineEdit* name = row(form)->NameField(1);
+             ClickInto(name);
+             PressKey(name, Qt::Key_Backspace);
+         },
+         {}},
+    };
+    for (const NodePageCase& c : cases)
+        Run(c, {{obtx2, undefined}});
 }
 
 // Each page of node setup as an operator who lacks its right sees it, its

@@ -11,15 +11,17 @@
 #include "tests/screens/ScreenTour.h"
 #include "tests/support/BoundedRun.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/OperatorKeys.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QCoreApplication>
+#include <QClipboard>
 #include <QFile>
-#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -85,23 +87,38 @@ protected:
 };
 
 // Node 1 installed from a network link password with letters holds it as
-// the installation copied it. An Apply that leaves the Passwords page alone
-// sends every panel that password; the digits the operator types over it
-// are his new password, and every panel gets them.
+// the installation copied it. An Apply that leaves the Passwords page alone,
+// or after keys that change no character of its empty field, sends every
+// panel that password; the digits the operator types over it are his new
+// password, and every panel gets them.
 TEST_F(NodeSetupThenUpdate, EveryPanelGetsTheMastersPasswordAsStoredOrAsTyped)
 {
     const QByteArray installed("\0\0AB1234", VLLayout::kRemotePasswordLength);
     const struct
     {
-        const char* typed;
+        const char* keys;
+        std::function<void(QLineEdit*)> press;
         QByteArray sent;
     } cases[] = {
-        {"", installed},
-        {"1234", QByteArray("\0\0\0\0" "1234", VLLayout::kRemotePasswordLength)},
+        {"none", [](QLineEdit* field) { field->selectAll(); }, installed},
+        {"Backspace, Delete, Ctrl+A then Delete, a paste of letters",
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressKey(field, Qt::Key_Backspace);
+             PressKey(field, Qt::Key_Delete);
+             PressCtrlKey(field, Qt::Key_A);
+             PressKey(field, Qt::Key_Delete);
+             QGuiApplication::clipboard()->setText(QStringLiteral("AB"));
+             PressCtrlKey(field, Qt::Key_V);
+             EXPECT_EQ(field->text(), "");
+         },
+         installed},
+        {"1234 typed", [](QLineEdit* field) { TypeOver(field, QStringLiteral("1234")); },
+         QByteArray("\0\0\0\0" "1234", VLLayout::kRemotePasswordLength)},
     };
     bool installedNow = true;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.keys);
         tour = std::make_unique<ScreenTour>();
         ASSERT_TRUE(tour->Start());
         if (installedNow) {
@@ -119,12 +136,7 @@ TEST_F(NodeSetupThenUpdate, EveryPanelGetsTheMastersPasswordAsStoredOrAsTyped)
         }
         CTabNodePasswords* passwords = OpenPasswordsOfTheMaster();
         ASSERT_NE(passwords, nullptr);
-        QLineEdit* field = passwords->RemoteField();
-        field->selectAll();
-        for (const char* key = c.typed; *key; ++key) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*key - '0'), Qt::NoModifier, QString(QLatin1Char(*key)));
-            QCoreApplication::sendEvent(field, &press);
-        }
+        c.press(passwords->RemoteField());
         Apply();
         tour.reset();
         ASSERT_TRUE(Profile::WriteString(QStringLiteral("Ports"), QStringLiteral("COM1"), line.SlavePath()));
