@@ -68,7 +68,7 @@ public:
     static void CompleteInterruptedBackups();
 
     // The scheduled backup task: today's backup into the given folder, no
-    // question asked. True on success.
+    // question asked, kept only when the run has not failed. True on success.
     static bool RunScheduled(const QString& folder, const InstallationDataSwitch& dataSwitch,
                              const RunFailedCheck& runFailed);
 
