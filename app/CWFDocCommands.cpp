@@ -187,7 +187,8 @@ void CWFDoc::OnFileBackup()
         return;
     }
     if (scheduled) {
-        TaskBackupResult = CInstallationBackup::RunScheduled(BackupsFolder(), DataSwitch(*this)) ? 1 : 0;
+        const auto runFailed = [] { return TaskRunFailed != 0; };
+        TaskBackupResult = CInstallationBackup::RunScheduled(BackupsFolder(), DataSwitch(*this), runFailed) ? 1 : 0;
         return;
     }
     CBackupDlg dialog(BackupsFolder(), qobject_cast<QWidget*>(GetMainWindow()));

@@ -3,8 +3,10 @@
 #include "app/CWFDoc.h"
 #include "common/SharedHelpers.h"
 #include "database/DatabaseErrors.h"
+#include "database/DatabaseFiles.h"
 #include "database/GlobalRecordsets.h"
 #include "database/InstallationDatabases.h"
+#include "database/Schema.h"
 #include "platform/Database.h"
 #include "platform/DatabaseException.h"
 #include "platform/DurableFiles.h"
@@ -32,11 +34,45 @@ enum class Before { Nothing, PurgeDeletedCodes, CloseDocumentData };
 
 struct Step
 {
-    const char* file;
     std::vector<Recordset*> sets;
     OnError onError;
     Before before = Before::Nothing;
 };
+
+// The recordsets on the file, closed around its compaction, and how a
+// failure of it is met.
+Step StepOf(const QString& file, CWFDoc& doc)
+{
+    using namespace DatabaseFiles;
+    const auto is = [&file](const char* name) { return file == QLatin1String(name); };
+    if (is(Cards))
+        return {{&g_setCardBlocks, &g_setCards, &g_setSingleCard}, OnError::Report};
+    if (is(EntryCodes))
+        return {{&g_setEntryCodes}, OnError::Report, Before::PurgeDeletedCodes};
+    if (is(EntryNumbers))
+        return {{&g_setPhoneEntries}, OnError::Describe};
+    if (is(NetCommands))
+        return {{&doc.m_netCommandsSet}, OnError::Describe, Before::CloseDocumentData};
+    if (is(NetworkNodes))
+        return {{&g_setVLNetworks}, OnError::Describe};
+    if (is(Vestrels))
+        return {{&g_setVestrels}, OnError::Describe};
+    if (is(DisplayMessages))
+        return {{&g_setDisplayMessages}, OnError::Describe};
+    if (is(DoorValidationGroups))
+        return {{&g_setDoorValGroup}, OnError::Describe};
+    if (is(FloorValidationGroups))
+        return {{&g_setFloorValGroup}, OnError::Describe};
+    if (is(Users))
+        return {{&g_setUsers, &g_setUserGroups}, OnError::Describe};
+    if (is(EventLog))
+        return {{&g_setEventLog}, OnError::Describe};
+    if (is(FloorNames))
+        return {{&g_setFloorNames}, OnError::Describe};
+    if (is(Transmitters))
+        return {{&g_setTransmitterBlocks, &g_setTransmitters, &g_setSingleXmtr}, OnError::Stop};
+    return {{}, OnError::Describe};
+}
 
 void PurgeDeletedEntryCodes()
 {
@@ -53,11 +89,11 @@ void PurgeDeletedEntryCodes()
     g_setEntryCodes.Requery();
 }
 
-void CompactStep(const QString& installationFolder, const Step& step)
+void CompactStep(const QString& installationFolder, const QString& file, const Step& step)
 {
     for (Recordset* set : step.sets)
         set->Close();
-    CompactDatabaseFile(installationFolder, QStringLiteral("Database/") + QLatin1String(step.file));
+    CompactDatabaseFile(installationFolder, QStringLiteral("Database/") + file);
     for (Recordset* set : step.sets)
         set->Open();
 }
@@ -86,29 +122,15 @@ bool CompactAll(CWFDoc& doc)
     if (!GoOfflineForCommand(true, true))
         return false;
     const QString folder = doc.m_strInstallationFolder;
-    const Step steps[] = {
-        {"Cards.mdb", {&g_setCardBlocks, &g_setCards, &g_setSingleCard}, OnError::Report},
-        {"EntryCodes.mdb", {&g_setEntryCodes}, OnError::Report, Before::PurgeDeletedCodes},
-        {"EntryNumbers.mdb", {&g_setPhoneEntries}, OnError::Describe},
-        {"NetCommands.mdb", {&doc.m_netCommandsSet}, OnError::Describe, Before::CloseDocumentData},
-        {"NetworkNodes.mdb", {&g_setVLNetworks}, OnError::Describe},
-        {"Vestrels.mdb", {&g_setVestrels}, OnError::Describe},
-        {"DisplayMessages.mdb", {&g_setDisplayMessages}, OnError::Describe},
-        {"DoorValidationGroups.mdb", {&g_setDoorValGroup}, OnError::Describe},
-        {"FloorValidationGroups.mdb", {&g_setFloorValGroup}, OnError::Describe},
-        {"Users.mdb", {&g_setUsers, &g_setUserGroups}, OnError::Describe},
-        {"EventLog.mdb", {&g_setEventLog}, OnError::Describe},
-        {"FloorNames.mdb", {&g_setFloorNames}, OnError::Describe},
-        {"Transmitters.mdb", {&g_setTransmitterBlocks, &g_setTransmitters, &g_setSingleXmtr}, OnError::Stop},
-    };
     try {
-        for (const Step& step : steps) {
+        for (const DatabaseFileDef& file : Schema::InstallationFiles()) {
+            const Step step = StepOf(file.fileName, doc);
             try {
                 if (step.before == Before::PurgeDeletedCodes)
                     PurgeDeletedEntryCodes();
                 else if (step.before == Before::CloseDocumentData)
                     doc.OpenInstallation(false);
-                CompactStep(folder, step);
+                CompactStep(folder, file.fileName, step);
             } catch (const DatabaseException& error) {
                 if (step.onError == OnError::Describe) {
                     ShowDatabaseError(error);

@@ -122,6 +122,11 @@ std::vector<QString> ListedFolders()
     return folders;
 }
 
+QString DamagedFileText(const QString& path)
+{
+    return QStringLiteral("'%1' is damaged, or a read of it failed.").arg(path);
+}
+
 QString ImportedFoldersPath()
 {
     return ProgramFolder() + QLatin1Char('/') + kImportedFoldersFile;
@@ -387,16 +392,20 @@ void CInstallationBackup::ShowFolderError() const
     ShowMessageBox(QStringLiteral("Error in creating directory [%1] for backup").arg(m_strBackupFolder));
 }
 
-void CInstallationBackup::ShowDamagedFile(const QString& path) const
+void CInstallationBackup::ShowNotMade(const QString& reason) const
 {
-    const QString damaged = QStringLiteral("'%1' is damaged, or a read of it failed.").arg(path);
     // The set being made is dropped; one that stood before is untouched.
     if (!QFileInfo::exists(m_strLogPath)) {
-        ShowMessageBox(QStringLiteral("%1\n\nThe backup was not made.").arg(damaged));
+        ShowMessageBox(QStringLiteral("%1\n\nThe backup was not made.").arg(reason));
         return;
     }
     ShowMessageBox(QStringLiteral("%1\n\nThe backup was not made; the earlier backup in %2 was kept as it was.")
-                       .arg(damaged, WithoutTrailingSeparator(m_strBackupFolder)));
+                       .arg(reason, WithoutTrailingSeparator(m_strBackupFolder)));
+}
+
+void CInstallationBackup::ShowDamagedFile(const QString& path) const
+{
+    ShowNotMade(DamagedFileText(path));
 }
 
 bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
@@ -499,6 +508,11 @@ bool CInstallationBackup::RunBackup()
         if (!WriteLog(staged.Path()))
             return false;
     }
+    // Asked once the data is open again, whose reopening may fail the run.
+    if (m_runFailed && m_runFailed()) {
+        ShowNotMade(QStringLiteral("The run failed before the backup was complete."));
+        return false;
+    }
     if (!staged.Commit(QFileInfo(m_strLogPath).fileName())) {
         ShowMessageBox(QStringLiteral("Error writing to backup file."));
         return false;
@@ -544,6 +558,12 @@ bool CInstallationBackup::Restore(bool skipRegistry)
         if (QDir::isRelativePath(from) || HasParentStep(from) || !destinations.Allows(from)
             || !CheckFolderName(copyName, QString(), QStringLiteral("-")).isEmpty() || !QFileInfo(copy).isDir()) {
             ShowMessageBox(QStringLiteral("The backup names a folder that cannot be restored: %1").arg(from));
+            return false;
+        }
+        // A damaged database would be restored over a sound one.
+        if (const QString unsound = FirstUnsoundDatabase(copy); !unsound.isEmpty()) {
+            ShowMessageBox(QStringLiteral("%1\n\nThe backup was not restored; every installation was left as it was.")
+                               .arg(DamagedFileText(QDir(copy).filePath(unsound))));
             return false;
         }
         steps.push_back({copy, from, log->GetString(section, kInstallationNameKey, QString())});
@@ -611,11 +631,13 @@ void CInstallationBackup::CompleteInterruptedBackups()
     }
 }
 
-bool CInstallationBackup::RunScheduled(const QString& folder, const InstallationDataSwitch& dataSwitch)
+bool CInstallationBackup::RunScheduled(const QString& folder, const InstallationDataSwitch& dataSwitch,
+                                       const RunFailedCheck& runFailed)
 {
     CInstallationBackup backup;
     backup.SetUnattended(true);
     backup.SetInstallationDataSwitch(dataSwitch);
+    backup.SetRunFailedCheck(runFailed);
     backup.SetPaths(folder, DefaultBackupName());
     return backup.RunBackup();
 }

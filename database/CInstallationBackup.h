@@ -20,6 +20,8 @@ public:
     // Closes (false) and reopens (true) the open installation's data around
     // the copies, so its files can be copied whole.
     using InstallationDataSwitch = std::function<void(bool open)>;
+    // Whether the run making the backup has failed so far.
+    using RunFailedCheck = std::function<bool()>;
 
     CInstallationBackup();
     virtual ~CInstallationBackup();
@@ -31,6 +33,9 @@ public:
     // The scheduled run: every question is answered yes and nothing waits.
     void SetUnattended(bool unattended) { m_bUnattended = unattended; }
     void SetInstallationDataSwitch(InstallationDataSwitch dataSwitch) { m_dataSwitch = std::move(dataSwitch); }
+    // A set made in a run that failed is dropped, and the one it would
+    // replace kept: what failed may have changed what the set holds.
+    void SetRunFailedCheck(RunFailedCheck runFailed) { m_runFailed = std::move(runFailed); }
 
     bool RunBackup();
     bool Restore(bool skipRegistry);
@@ -63,8 +68,9 @@ public:
     static void CompleteInterruptedBackups();
 
     // The scheduled backup task: today's backup into the given folder, no
-    // question asked. True on success.
-    static bool RunScheduled(const QString& folder, const InstallationDataSwitch& dataSwitch);
+    // question asked, kept only when the run has not failed. True on success.
+    static bool RunScheduled(const QString& folder, const InstallationDataSwitch& dataSwitch,
+                             const RunFailedCheck& runFailed);
 
 private:
     bool Ask(const QString& question) const;
@@ -74,6 +80,8 @@ private:
     bool WriteLog(const QString& stagingFolder);
     bool PrepareBackupFolder();
     void ShowFolderError() const;
+    // Says why the set was not made, and that the one it would replace was kept.
+    void ShowNotMade(const QString& reason) const;
     // Names the installation's file that the copy found unsound or could
     // not read whole.
     void ShowDamagedFile(const QString& path) const;
@@ -94,4 +102,5 @@ private:
     int m_nNumber = kNoNumber;
     bool m_bUnattended = false;
     InstallationDataSwitch m_dataSwitch;
+    RunFailedCheck m_runFailed;
 };

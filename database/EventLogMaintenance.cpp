@@ -29,7 +29,6 @@ constexpr int kHalfCentury = 50;
 
 const QString kLogFile = QStringLiteral("EventLog.mdb");
 const QString kNewLogFile = QStringLiteral("EventLogTemp.mdb");
-const QString kArchiveWorkFile = QStringLiteral("Temp.mdb");
 
 // Keeps the program-wide event log closed while its file is worked on and
 // opens it again afterwards, whatever the outcome, when it was open.
@@ -174,7 +173,7 @@ bool SplitFiles(const QString& installationFolder, const QDate& splitDate)
 {
     const QString logPath = Paths::BuildPath(Paths::kInstallationDatabase, kLogFile, installationFolder);
     const QString newLogPath = Paths::BuildPath(Paths::kInstallationDatabase, kNewLogFile, installationFolder);
-    const QString workPath = Paths::BuildPath(Paths::kEventLogs, kArchiveWorkFile, installationFolder);
+    const QString workPath = Paths::BuildPath(Paths::kEventLogs, QLatin1String(kArchiveWorkFile), installationFolder);
     // Midnight at the start of the day: the archive takes the events up to
     // and including that reading of the clock, which exists even on a day
     // whose midnight the clocks skip.

@@ -12,6 +12,10 @@ class CSetEventLog;
 // the installation's "Event Logs" folder.
 namespace EventLogMaintenance
 {
+// The split's work file in the "Event Logs" folder, moved into place as the
+// archive once whole; a split that was cut leaves it, and it is no archive.
+inline constexpr const char* kArchiveWorkFile = "Temp.mdb";
+
 // The date of the page's "mm/dd/yy" text; a two-digit year is the year
 // nearest today that ends in those digits ("30" is 2030 and "99" 1999 while
 // today is in 2026). Nothing for a text that is not a real date.

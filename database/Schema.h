@@ -16,7 +16,9 @@ struct DatabaseFileDef
 
 namespace Schema
 {
-// The thirteen files of an installation.
+// The thirteen files of an installation's database folder, the one list of
+// them: in the order compaction takes them, the backup and the restore check
+// them, and a new installation is made of them.
 const std::vector<DatabaseFileDef>& InstallationFiles();
 // The file whose name matches, case ignored; null when none does.
 const DatabaseFileDef* FindFile(const QString& fileName);

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The first database (a ".mdb" file) at any depth of the folder whose bytes
-// do not read whole or do not pass SQLite's check, by its path below the
-// folder; empty when every one is sound.
-QString FirstUnsoundDatabase(const QString& folder);
+// The databases of the installation in the folder that lie there, by their
+// path below it: the files of its database folder that the installation
+// uses and the event log's archives. The program's own work files, which a
+// cut compaction or split leaves, and any other copy are none of them.
+QStringList InstallationDatabases(const QString& installationFolder);
+
+// The first of those databases whose bytes do not read whole or do not pass
+// SQLite's check, by its path below the folder; empty when every one is
+// sound.
+QString FirstUnsoundDatabase(const QString& installationFolder);

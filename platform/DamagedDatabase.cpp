@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -13,6 +14,9 @@
 
 namespace
 {
+// What SQLite may complete a database file with as it opens it.
+const char* const kJournalSuffixes[] = {"-journal", "-wal"};
+
 bool IsDamageResult(int result)
 {
     const int primary = result & 0xFF;
@@ -27,6 +31,7 @@ enum class Verdict
 };
 
 using Connection = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
 // Opened with the text collation, by which the indexes on text are checked.
 Connection OpenForCheck(const char* path, int flags)
@@ -39,11 +44,12 @@ Connection OpenForCheck(const char* path, int flags)
     return db;
 }
 
-Verdict Check(sqlite3* db)
+// The verdict of one statement whose every row must read "ok".
+Verdict CheckRows(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* prepared = nullptr;
-    const int result = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &prepared, nullptr);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> check(prepared, &sqlite3_finalize);
+    const int result = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
+    const Statement check(prepared, &sqlite3_finalize);
     if (result != SQLITE_OK)
         return IsDamageResult(result) ? Verdict::Damaged : Verdict::Unchecked;
     int step = SQLITE_ROW;
@@ -55,6 +61,16 @@ Verdict Check(sqlite3* db)
     if (step == SQLITE_DONE)
         return Verdict::Sound;
     return IsDamageResult(step) ? Verdict::Damaged : Verdict::Unchecked;
+}
+
+// The full check: the quick one passes a row whose indexed value changed
+// under its index. A file with no table passes it too, as an empty database.
+Verdict Check(sqlite3* db)
+{
+    const Verdict verdict = CheckRows(db, "PRAGMA integrity_check");
+    if (verdict != Verdict::Sound)
+        return verdict;
+    return CheckRows(db, "SELECT CASE WHEN EXISTS (SELECT 1 FROM sqlite_master) THEN 'ok' ELSE 'no table' END");
 }
 
 // Checks the bytes in memory: no read of the disk can fail on the way.
@@ -71,15 +87,47 @@ Verdict CheckBytes(QByteArray& bytes)
 
 bool HasJournal(const QString& path)
 {
-    return QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal"));
+    for (const char* suffix : kJournalSuffixes) {
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            return true;
+    }
+    return false;
+}
+
+// False when the file did not read whole or its copy was not written.
+bool CopyWhole(const QString& from, const QString& to)
+{
+    const std::optional<QByteArray> bytes = ReadWholeFile(from);
+    QFile copy(to);
+    return bytes && copy.open(QIODevice::WriteOnly) && copy.write(*bytes) == bytes->size();
+}
+
+// The file with the journals beside it, as SQLite opens it: a journal it
+// takes for the rest of a write completes the file, one it does not (a
+// header of zeros, as a connection that held the file alone leaves it) is
+// passed over. Opened on a copy, so that the live file is never written.
+Verdict CheckWithJournals(const QString& path)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return Verdict::Unchecked;
+    const QString copy = folder.filePath(QStringLiteral("checked.db"));
+    if (!CopyWhole(path, copy))
+        return Verdict::Unchecked;
+    for (const char* suffix : kJournalSuffixes) {
+        const QString journal = path + QLatin1String(suffix);
+        if (QFileInfo::exists(journal) && !CopyWhole(journal, copy + QLatin1String(suffix)))
+            return Verdict::Unchecked;
+    }
+    const Connection db = OpenForCheck(QFile::encodeName(copy).constData(), SQLITE_OPEN_READWRITE);
+    return db ? Check(db.get()) : Verdict::Unchecked;
 }
 } // namespace
 
 bool IsDamagedDatabaseFile(const QString& path)
 {
-    // A journal left beside the file completes it: the file alone may look damaged.
     if (HasJournal(path))
-        return false;
+        return CheckWithJournals(path) == Verdict::Damaged;
     std::optional<QByteArray> bytes = ReadWholeFile(path);
     return bytes && CheckBytes(*bytes) == Verdict::Damaged;
 }
@@ -87,7 +135,7 @@ bool IsDamagedDatabaseFile(const QString& path)
 bool IsSoundDatabaseFile(const QString& path)
 {
     if (HasJournal(path))
-        return true;
+        return CheckWithJournals(path) == Verdict::Sound;
     // Read from the disk page by page, so a large file takes no more memory
     // than the engine's cache: a page that cannot be read fails the check
     // as a damaged one does.

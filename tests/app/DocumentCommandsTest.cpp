@@ -21,6 +21,7 @@
 #include "database/CSetVestrels.h"
 #include "database/GlobalRecordsets.h"
 #include "platform/Archive.h"
+#include "platform/DurableFiles.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/WindowMessages.h"
@@ -462,24 +463,32 @@ TEST_F(DocumentCommands, BackupDialogWithADamagedDatabaseNamesItAndKeepsTheEarli
     const QString groups = m_env.Path("home/Installations/Alpha/Database/DoorValidationGroups.mdb");
     doc.OnCloseDocument();
     ASSERT_TRUE(ZeroTableRows(groups, "ValidationGroups"));
-    ASSERT_TRUE(doc.OnOpenDocument(m_env.Path("home/Installations/Alpha/Alpha.wfi")));
-
-    MessageBoxScript boxes({IDYES, IDYES});
-    QTimer::singleShot(0, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            QMetaObject::invokeMethod(dialog, "accept");
-            // A backup that failed keeps the dialog open.
-            QMetaObject::invokeMethod(dialog, "reject");
+    // A journal whose header is zeros, as a program killed leaves it, is no
+    // part of the file.
+    for (const bool journal : {false, true}) {
+        SCOPED_TRACE(journal ? "a journal of a zero header beside it" : "the file alone");
+        if (journal) {
+            ASSERT_TRUE(WriteWholeFile(groups + "-journal", QByteArray(4096, '\0')));
         }
-    });
-    doc.OnFileBackup();
-    ASSERT_EQ(boxes.Texts().size(), 4) << boxes.Texts().join('|').toStdString();
-    EXPECT_EQ(boxes.Texts().mid(2), QStringList({"'" + groups + "' is damaged, or a read of it failed.\n\nThe backup "
-                                                 "was not made; the earlier backup in " + set
-                                                     + " was kept as it was.",
-                                                 "Error creating the backup."}));
-    EXPECT_TRUE(setFiles() == before) << "the earlier set changed";
-    EXPECT_TRUE(doc.m_bInstallationOpen);
+        ASSERT_TRUE(doc.OnOpenDocument(m_env.Path("home/Installations/Alpha/Alpha.wfi")));
+        MessageBoxScript boxes({IDYES, IDYES});
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                QMetaObject::invokeMethod(dialog, "accept");
+                // A backup that failed keeps the dialog open.
+                QMetaObject::invokeMethod(dialog, "reject");
+            }
+        });
+        doc.OnFileBackup();
+        ASSERT_EQ(boxes.Texts().size(), 4) << boxes.Texts().join('|').toStdString();
+        EXPECT_EQ(boxes.Texts().mid(2), QStringList({"'" + groups + "' is damaged, or a read of it failed.\n\nThe "
+                                                     "backup was not made; the earlier backup in " + set
+                                                         + " was kept as it was.",
+                                                     "Error creating the backup."}));
+        EXPECT_TRUE(setFiles() == before) << "the earlier set changed";
+        EXPECT_TRUE(doc.m_bInstallationOpen);
+        doc.OnCloseDocument();
+    }
 }
 
 // Tools > Restore: the installation opens again with the backup's

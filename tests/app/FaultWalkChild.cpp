@@ -52,7 +52,9 @@ bool Backup(const QString& folder)
     CWFDoc doc;
     if (!doc.OnOpenDocument(Profile::GetString(QStringLiteral("Installations"), CInstallation::ProfileKey(1))))
         return false;
-    TaskBackupResult = CInstallationBackup::RunScheduled(folder, [&doc](bool open) { doc.OpenInstallation(open); }) ? 1 : 0;
+    const auto dataSwitch = [&doc](bool open) { doc.OpenInstallation(open); };
+    const auto runFailed = [] { return TaskRunFailed != 0; };
+    TaskBackupResult = CInstallationBackup::RunScheduled(folder, dataSwitch, runFailed) ? 1 : 0;
     doc.OnCloseDocument();
     return TaskBackupResult == 1;
 }

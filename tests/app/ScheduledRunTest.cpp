@@ -5,6 +5,7 @@
 #include "database/EventLogMaintenance.h"
 #include "database/FolderCopy.h"
 #include "database/GlobalRecordsets.h"
+#include "database/Schema.h"
 #include "image/CVLMemory.h"
 #include "link/LinkConnection.h"
 #include "link/NetCommandKinds.h"
@@ -15,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/ControlRegistry.h"
 #include "platform/Database.h"
+#include "platform/DatabaseException.h"
 #include "platform/DurableFiles.h"
 #include "platform/OleDate.h"
 #include "platform/PrivateProfile.h"
@@ -32,6 +34,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ScopedTimeZone.h"
+#include "tests/support/FlippedIndexedValue.h"
 #include "tests/support/ZeroedTableRows.h"
 #include "zonectl/QZIdentifiers.h"
 
@@ -1199,6 +1202,259 @@ TEST_F(DamagedDatabaseBackup, ReadOfAnotherFileCutShortInTheCopyFailsTheBackupAn
         EXPECT_EQ(ReadWholeFile(site + file).value_or(QByteArray()), sound);
     }
     EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+}
+
+// A page count of the file by the page size its header gives; 0 when it has none.
+qsizetype PageCount(const QByteArray& bytes)
+{
+    if (bytes.size() < 100)
+        return 0;
+    const int field = (static_cast<std::uint8_t>(bytes.at(16)) << 8) | static_cast<std::uint8_t>(bytes.at(17));
+    return bytes.size() / (field == 1 ? 65536 : field);
+}
+
+// The first of the file's own tables that holds a row; empty when none does.
+QString TableWithRows(const QString& path)
+{
+    QString found;
+    {
+        const auto database = Database::Open(path);
+        SqlStatement tables(database->Handle(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                                "ORDER BY rootpage");
+        while (found.isEmpty() && tables.Step()) {
+            SqlStatement rows(database->Handle(), "SELECT COUNT(*) FROM [" + tables.Value(0).toString() + "]");
+            if (rows.Step() && rows.Int64(0) > 0)
+                found = tables.Value(0).toString();
+        }
+    }
+    Database::CloseAllConnections();
+    return found;
+}
+
+// A file whose tables are all empty is given a row, in a table with an
+// index where there is one, for damage to meet. False when it holds a row already.
+bool GiveARowWhereNone(const QString& path)
+{
+    if (!TableWithRows(path).isEmpty())
+        return false;
+    {
+        const auto database = Database::Open(path);
+        SqlStatement table(database->Handle(),
+                           "SELECT tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite%' ORDER BY type, name");
+        if (table.Step())
+            database->Execute("INSERT INTO [" + table.Value(0).toString() + "] DEFAULT VALUES");
+    }
+    Database::CloseAllConnections();
+    return true;
+}
+
+// The damage a database file may meet on the disk.
+struct Damage
+{
+    const char* what;
+    std::function<bool(const QString&)> make;
+    bool onAnIndex = false; // met only by a file with an index
+};
+
+bool HasAnIndex(const QString& path)
+{
+    bool has = false;
+    {
+        const auto database = Database::Open(path);
+        SqlStatement index(database->Handle(), "SELECT 1 FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        has = index.Step();
+    }
+    Database::CloseAllConnections();
+    return has;
+}
+
+const Damage kDamages[] = {
+    {"a table's root page half zeroed",
+     [](const QString& path) {
+         const QString table = TableWithRows(path);
+         return !table.isEmpty() && ZeroTableRows(path, table);
+     }},
+    {"a middle page zeroed",
+     [](const QString& path) {
+         const qsizetype pages = PageCount(ReadWholeFile(path).value_or(QByteArray()));
+         return pages >= 2 && ZeroPage(path, static_cast<int>(std::max<qsizetype>(2, (pages + 1) / 2)));
+     }},
+    {"truncated",
+     [](const QString& path) {
+         const QByteArray bytes = ReadWholeFile(path).value_or(QByteArray());
+         return !bytes.isEmpty() && WriteWholeFile(path, bytes.left(bytes.size() / 2));
+     }},
+    {"0 bytes", [](const QString& path) { return WriteWholeFile(path, QByteArray()); }},
+    {"an indexed value flipped", FlipIndexedValue, true},
+};
+
+// What a connection that held the file alone leaves when the program is
+// killed: a journal whose header is zeros, its pages behind it.
+bool PutZeroHeaderJournal(const QString& path)
+{
+    const QByteArray bytes = ReadWholeFile(path).value_or(QByteArray());
+    return WriteWholeFile(path + "-journal", QByteArray(512, '\0') + QByteArray("\0\0\0\1", 4) + bytes.left(4096)
+                                                 + QByteArray(4, '\0'));
+}
+
+// The database files of the installation by their path below its folder:
+// those of its database folder and the event log's archives.
+const char* const kTheArchive = "the event log's archive";
+
+std::vector<std::string> ListedDatabases()
+{
+    std::vector<std::string> files;
+    for (const DatabaseFileDef& file : Schema::InstallationFiles())
+        files.push_back("Database/" + file.fileName.toStdString());
+    files.push_back(kTheArchive);
+    return files;
+}
+
+// Each database of the installation damaged on disk in each way, with a
+// journal of a zero header beside it or none: the backup fails naming it,
+// and the day's set stays as it was to the byte. FloorNames.mdb damaged
+// where the opening reads it is replaced by an empty table: that run fails
+// as well and keeps the set that holds the floor names.
+class DamagedListedDatabase : public DamagedDatabaseBackup, public testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(DamagedListedDatabase, FailsTheBackupWithOrWithoutAJournalAndKeepsTheDaysSet)
+{
+    const QString site = QFileInfo(m_path).absolutePath() + "/";
+    QString file = QString::fromStdString(GetParam());
+    if (file == kTheArchive) {
+        const QStringList archives = QDir(site + "Event Logs").entryList({"*.mdb"}, QDir::Files);
+        ASSERT_EQ(archives.size(), 1);
+        file = "Event Logs/" + archives[0];
+    }
+    const QString path = site + file;
+    if (GiveARowWhereNone(path)) {
+        ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    }
+    const QByteArray sound = ReadWholeFile(path).value_or(QByteArray());
+    ASSERT_FALSE(sound.isEmpty());
+    ASSERT_EQ(ReadWholeFile(InTheSet(file)).value_or(QByteArray()), sound);
+    const bool floorNames = file.endsWith("/FloorNames.mdb");
+    const bool indexed = HasAnIndex(path);
+    for (const Damage& damage : kDamages) {
+        if (damage.onAnIndex && !indexed)
+            continue;
+        for (const bool journal : {false, true}) {
+            SCOPED_TRACE(testing::Message() << damage.what << (journal ? ", a journal beside it" : ""));
+            const Files set = TheSet();
+            ASSERT_TRUE(damage.make(path));
+            ASSERT_NE(ReadWholeFile(path).value_or(QByteArray()), sound);
+            if (journal) {
+                ASSERT_TRUE(PutZeroHeaderJournal(path));
+            }
+            const int exit = RunProgram("\\B");
+            const QString log = LastTaskLog();
+            // Damage the opening meets refuses the run before its backup.
+            EXPECT_TRUE(exit == kExitTaskFailed || exit == kExitRefused) << "exit " << exit << log.toStdString();
+            // The backup's check, or the opening's before it, names the file.
+            const bool named = log.contains("'" + path + "'")
+                               || (floorNames && log.contains("\r\nFloorNames.mdb is damaged and was replaced by an empty "
+                                                         "floor-names table."));
+            EXPECT_TRUE(named) << "exit " << exit << log.toStdString();
+            EXPECT_TRUE(log.contains("\r\nAuto-backup failed.")) << log.toStdString();
+            EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+            EXPECT_TRUE(TheSet() == set) << "the day's set changed: " << ChangedSince(set);
+
+            ASSERT_TRUE(WriteWholeFile(path, sound));
+            QFile::remove(path + "-journal");
+            QFile::remove(path + ".bad");
+            Profile::WriteString(QStringLiteral("Recent File List"), QStringLiteral("File1"), m_path);
+        }
+    }
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOfTheList, DamagedListedDatabase, testing::ValuesIn(ListedDatabases()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return QFileInfo(QString::fromStdString(info.param))
+                                 .completeBaseName()
+                                 .replace(QRegularExpression("\\W"), "_")
+                                 .toStdString();
+                         });
+
+// What the program leaves itself (a compaction or an event-log split that
+// was cut) and a stray copy of a database below the installation are no
+// databases it uses: half written, they do not fail the backup, which
+// passes as it does without them.
+TEST_F(DamagedDatabaseBackup, WorkFilesAndStrayCopiesDoNotFailTheBackup)
+{
+    const QString site = QFileInfo(m_path).absolutePath() + "/";
+    const QByteArray cards = ReadWholeFile(SiteDatabase("Cards.mdb")).value_or(QByteArray());
+    ASSERT_FALSE(cards.isEmpty());
+    const QByteArray halfWritten = cards.left(cards.size() / 2);
+    for (const char* file : {"Database/Temp.mdb", "Database/EventLogTemp.mdb", "Event Logs/Temp.mdb",
+                             "Database/Old/Cards.mdb", "Copies/Cards.mdb"}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(site + file).path()));
+        ASSERT_TRUE(WriteWholeFile(site + file, halfWritten));
+        EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+        EXPECT_TRUE(LastTaskLog().contains("\r\nAuto-backup passed.")) << LastTaskLog().toStdString();
+        EXPECT_EQ(ReadWholeFile(CopyInTheSet("Cards.mdb")).value_or(QByteArray()), cards);
+        ASSERT_TRUE(QFile::remove(site + file));
+    }
+}
+
+// A restore of a set whose copy of a database is damaged, with a journal of
+// a zero header beside it or none: it refuses naming the file, and the
+// installation stays as it was to the byte. The sound set still restores.
+TEST_F(DamagedDatabaseBackup, RestoreOfASetWithADamagedDatabaseRefusesNamingItAndLeavesTheInstallation)
+{
+    const QString site = QFileInfo(m_path).absolutePath();
+    for (const DatabaseFileDef& file : Schema::InstallationFiles())
+        GiveARowWhereNone(SiteDatabase(file.fileName));
+    ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    const auto installation = [&] {
+        Files files;
+        for (QDirIterator it(site, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            files[path] = ReadWholeFile(path).value_or("<unreadable>");
+        }
+        return files;
+    };
+    const Files live = installation();
+    QStringList files;
+    for (const DatabaseFileDef& file : Schema::InstallationFiles())
+        files << "Database/" + file.fileName;
+    const QStringList archives = QDir(InTheSet("Event Logs")).entryList({"*.mdb"}, QDir::Files);
+    ASSERT_EQ(archives.size(), 1);
+    files << "Event Logs/" + archives[0];
+    for (const QString& file : files) {
+        const QString copy = InTheSet(file);
+        const QByteArray sound = ReadWholeFile(copy).value_or(QByteArray());
+        ASSERT_FALSE(sound.isEmpty()) << file.toStdString();
+        const bool indexed = HasAnIndex(copy);
+        for (const Damage& damage : kDamages) {
+            if (damage.onAnIndex && !indexed)
+                continue;
+            for (const bool journal : {false, true}) {
+                SCOPED_TRACE(testing::Message() << file.toStdString() << ": " << damage.what
+                                                << (journal ? ", a journal beside it" : ""));
+                ASSERT_TRUE(damage.make(copy));
+                if (journal) {
+                    ASSERT_TRUE(PutZeroHeaderJournal(copy));
+                }
+                MessageBoxScript boxes;
+                CInstallationBackup restore;
+                restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
+                EXPECT_FALSE(restore.Restore(false));
+                EXPECT_EQ(boxes.Texts(), QStringList("'" + copy + "' is damaged, or a read of it failed.\n\nThe "
+                                                     "backup was not restored; every installation was left as it was."));
+                EXPECT_TRUE(installation() == live);
+                ASSERT_TRUE(WriteWholeFile(copy, sound));
+                QFile::remove(copy + "-journal");
+            }
+        }
+    }
+    MessageBoxScript boxes;
+    CInstallationBackup restore;
+    restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
+    EXPECT_TRUE(restore.Restore(false)) << boxes.Texts().join('|').toStdString();
 }
 
 // The installation file is written as the run opens the installation, as

@@ -450,7 +450,7 @@ TEST_F(Backup, ScheduledRunAsksNothingAndNamesTheBackupByDate)
     QDir().mkpath(Store() + QStringLiteral("/Backup 03-07-26"));
     for (int run = 0; run < 2; ++run) { // the second run finds its own log
         MessageBoxScript script;
-        EXPECT_TRUE(CInstallationBackup::RunScheduled(Store(), {}));
+        EXPECT_TRUE(CInstallationBackup::RunScheduled(Store(), {}, {}));
         EXPECT_TRUE(script.Shown().isEmpty());
     }
     EXPECT_TRUE(QFileInfo::exists(Store() + QStringLiteral("/Backup 03-07-26/Backup 03-07-26.wfb")));

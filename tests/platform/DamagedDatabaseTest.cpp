@@ -5,6 +5,7 @@
 #include "platform/DatabaseException.h"
 #include "platform/DurableFiles.h"
 #include "platform/SqlStatement.h"
+#include "tests/support/FlippedIndexedValue.h"
 #include "tests/support/UnreadableFile.h"
 
 #include <QFile>
@@ -43,6 +44,40 @@ QString WhatIsRead(const QString& path)
     Database::CloseAllConnections();
     return read.join(QLatin1Char('|'));
 }
+// A journal as a write cut short leaves it, which SQLite takes back into
+// the file as it opens it: a valid header, then each page as the sound file
+// holds it.
+QByteArray HotJournal(const QByteArray& sound, std::initializer_list<qint64> pages)
+{
+    const auto put32 = [](QByteArray& bytes, quint32 value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(static_cast<char>((value >> shift) & 0xFF));
+    };
+    QByteArray journal = QByteArray::fromHex("d9d505f920a163d7");
+    put32(journal, static_cast<quint32>(pages.size()));
+    put32(journal, 0); // the checksum's start
+    put32(journal, static_cast<quint32>(sound.size() / kPageSize));
+    put32(journal, 512); // the sector size
+    put32(journal, kPageSize);
+    journal.append(QByteArray(512 - journal.size(), '\0'));
+    for (const qint64 page : pages) {
+        const QByteArray data = sound.mid((page - 1) * kPageSize, kPageSize);
+        quint32 checksum = 0;
+        for (qint64 at = kPageSize - 200; at > 0; at -= 200)
+            checksum += static_cast<std::uint8_t>(data.at(at));
+        put32(journal, static_cast<quint32>(page));
+        journal.append(data);
+        put32(journal, checksum);
+    }
+    return journal;
+}
+
+// What a connection that held the file alone leaves when it is killed: a
+// journal whose header is zeros, which SQLite passes over.
+QByteArray ZeroHeaderJournal()
+{
+    return QByteArray(kPageSize, '\0');
+}
 } // namespace
 
 // SQLite reports a read of the disk that fails as damage: only the file's
@@ -63,12 +98,21 @@ TEST_F(RecordsetTest, OnlyBytesThatReadWholeAndAreNoSoundDatabaseAreDamage)
         {"its table's page overwritten",
          [](const QString& path) { return Overwrite(path, kPageSize, QByteArray(kPageSize, '\xA5')); },
          JetError::NotADatabase, true},
-        {"its table's page overwritten, a journal beside it",
+        {"its table's page overwritten, a journal of a zero header beside it",
          [](const QString& path) {
              return Overwrite(path, kPageSize, QByteArray(kPageSize, '\xA5'))
-                    && Overwrite(path + "-journal", 0, QByteArray(kPageSize, '\0'));
+                    && WriteWholeFile(path + "-journal", ZeroHeaderJournal());
          },
-         JetError::NotADatabase, false},
+         JetError::NotADatabase, true},
+        {"its table's page overwritten, a journal beside it that holds the page",
+         [](const QString& path) {
+             const QByteArray sound = ReadWholeFile(path).value_or(QByteArray());
+             return Overwrite(path, kPageSize, QByteArray(kPageSize, '\xA5'))
+                    && WriteWholeFile(path + "-journal", HotJournal(sound, {2}));
+         },
+         0, false},
+        {"no table", [](const QString& path) { return WriteWholeFile(path, QByteArray()); }, JetError::TableNotFound,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,18 +123,14 @@ TEST_F(RecordsetTest, OnlyBytesThatReadWholeAndAreNoSoundDatabaseAreDamage)
         AddPeople({{"Anne", true, QDate(1950, 6, 15), 4.0}});
         Database::CloseAllConnections();
         ASSERT_TRUE(c.make(FilePath()));
-        if (c.openError != 0) {
-            // The journal would be taken back by the open: the look comes first.
-            EXPECT_EQ(IsDamagedDatabaseFile(FilePath()), c.damaged);
-            QFile::remove(FilePath() + "-journal");
-        }
+        // Looked at before the open, which takes a journal back into the file.
+        const QByteArray before = ReadWholeFile(FilePath()).value_or(QByteArray());
+        EXPECT_EQ(IsDamagedDatabaseFile(FilePath()), c.damaged);
+        EXPECT_EQ(ReadWholeFile(FilePath()).value_or(QByteArray()), before) << "the look wrote the file";
         PeopleSet set(FilePath());
         EXPECT_EQ(ErrorOf([&] { set.Open(); }), c.openError);
         set.Close();
         Database::CloseAllConnections();
-        if (c.openError == 0) {
-            EXPECT_FALSE(IsDamagedDatabaseFile(FilePath()));
-        }
     }
     EXPECT_FALSE(IsDamagedDatabaseFile(m_dir.filePath(QStringLiteral("Missing.mdb"))));
     for (const Unreadable kind : kUnreadableKinds) {
@@ -178,17 +218,28 @@ TEST_F(RecordsetTest, CopyIsSoundOnlyWhenItReadsAsTheFileDid)
     } cases[] = {
         {"the copy cut short", [&](const QString& path) { return WriteWholeFile(path, sound.left(sound.size() / 2)); },
          false},
-        {"a page of it zeroed, a journal beside it",
+        {"a page of it zeroed, a journal of a zero header beside it",
          [&](const QString& path) {
              return WriteWholeFile(path, QByteArray(sound).replace(kPageSize, kPageSize, QByteArray(kPageSize, '\0')))
-                    && WriteWholeFile(path + "-journal", QByteArray(kPageSize, '\0'));
+                    && WriteWholeFile(path + "-journal", ZeroHeaderJournal());
+         },
+         false},
+        {"a page of it zeroed, a journal beside it that holds the page",
+         [&](const QString& path) {
+             return WriteWholeFile(path, QByteArray(sound).replace(kPageSize, kPageSize, QByteArray(kPageSize, '\0')))
+                    && WriteWholeFile(path + "-journal", HotJournal(sound, {2}));
          },
          true},
+        {"0 bytes", [&](const QString& path) { return WriteWholeFile(path, QByteArray()); }, false},
+        {"an indexed name changed under its index", FlipIndexedValue, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteWholeFile(FilePath(), sound));
         ASSERT_TRUE(c.make(FilePath()));
+        const QByteArray before = ReadWholeFile(FilePath()).value_or(QByteArray());
         EXPECT_EQ(IsSoundDatabaseFile(FilePath()), c.sound);
+        EXPECT_EQ(ReadWholeFile(FilePath()).value_or(QByteArray()), before) << "the check wrote the file";
         QFile::remove(FilePath() + "-journal");
     }
     // Not read whole, the copy is not known to be sound.
