@@ -4,9 +4,11 @@
 
 #include "database/GlobalRecordsets.h"
 #include "platform/Archive.h"
+#include "platform/DamagedDatabase.h"
 #include "platform/DurableFiles.h"
 #include "platform/Database.h"
 #include "platform/SqlStatement.h"
+#include "tests/support/HotJournal.h"
 
 #include <QFileInfo>
 
@@ -161,14 +163,22 @@ TEST_F(DocumentChecks, DamagedOrForeignFloorNamesAreReplacedKeptAndFailTheRun)
     {
         const char* what;
         QByteArray bytes;
+        QByteArray journal; // beside the file, when not empty
     };
+    const QByteArray pageOverwritten =
+        sound.left(kPageSize) + QByteArray(kPageSize, '\xA5') + sound.mid(2 * kPageSize);
     const Case cases[] = {
-        {"garbage bytes", "garbage"},
-        {"a page overwritten", sound.left(kPageSize) + QByteArray(kPageSize, '\xA5') + sound.mid(2 * kPageSize)},
+        {"garbage bytes", "garbage", {}},
+        {"a page overwritten", pageOverwritten, {}},
+        // The journal completes the file as it opens, and it is still damaged.
+        {"a page overwritten, with a journal", pageOverwritten, HotJournal(sound, {1})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(WriteWholeFile(floors, c.bytes));
+        if (!c.journal.isEmpty()) {
+            ASSERT_TRUE(WriteWholeFile(floors + "-journal", c.journal));
+        }
         ResetTaskResults();
         SetTaskMode(TaskMode::Backup);
         MessageBoxScript script;
@@ -183,6 +193,9 @@ TEST_F(DocumentChecks, DamagedOrForeignFloorNamesAreReplacedKeptAndFailTheRun)
         EXPECT_EQ(TaskRunFailed, 1);
         EXPECT_EQ(TaskRunFailureReason(), "The damaged FloorNames.mdb was replaced by an empty table.");
         EXPECT_EQ(ReadWholeFile(floors + ".bad").value_or(QByteArray()), c.bytes);
+        // No journal is left to write the old pages into the new table.
+        EXPECT_FALSE(QFileInfo::exists(floors + "-journal"));
+        EXPECT_TRUE(IsSoundDatabaseFile(floors));
         ASSERT_TRUE(QFile::remove(floors + ".bad"));
     }
     ResetTaskResults();

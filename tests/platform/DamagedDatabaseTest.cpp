@@ -6,6 +6,7 @@
 #include "platform/DurableFiles.h"
 #include "platform/SqlStatement.h"
 #include "tests/support/FlippedIndexedValue.h"
+#include "tests/support/HotJournal.h"
 #include "tests/support/UnreadableFile.h"
 
 #include <QFile>
@@ -44,34 +45,6 @@ QString WhatIsRead(const QString& path)
     Database::CloseAllConnections();
     return read.join(QLatin1Char('|'));
 }
-// A journal as a write cut short leaves it, which SQLite takes back into
-// the file as it opens it: a valid header, then each page as the sound file
-// holds it.
-QByteArray HotJournal(const QByteArray& sound, std::initializer_list<qint64> pages)
-{
-    const auto put32 = [](QByteArray& bytes, quint32 value) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes.append(static_cast<char>((value >> shift) & 0xFF));
-    };
-    QByteArray journal = QByteArray::fromHex("d9d505f920a163d7");
-    put32(journal, static_cast<quint32>(pages.size()));
-    put32(journal, 0); // the checksum's start
-    put32(journal, static_cast<quint32>(sound.size() / kPageSize));
-    put32(journal, 512); // the sector size
-    put32(journal, kPageSize);
-    journal.append(QByteArray(512 - journal.size(), '\0'));
-    for (const qint64 page : pages) {
-        const QByteArray data = sound.mid((page - 1) * kPageSize, kPageSize);
-        quint32 checksum = 0;
-        for (qint64 at = kPageSize - 200; at > 0; at -= 200)
-            checksum += static_cast<std::uint8_t>(data.at(at));
-        put32(journal, static_cast<quint32>(page));
-        journal.append(data);
-        put32(journal, checksum);
-    }
-    return journal;
-}
-
 // What a connection that held the file alone leaves when it is killed: a
 // journal whose header is zeros, which SQLite passes over.
 QByteArray ZeroHeaderJournal()
