@@ -22,9 +22,11 @@
 #include "common/ICommControlForm.h"
 #include "common/RecordsetWalk.h"
 #include "common/SharedHelpers.h"
+#include "database/CInstallation.h"
 #include "database/CInstallationBackup.h"
 #include "database/DatabaseErrors.h"
 #include "database/GlobalRecordsets.h"
+#include "database/InstallationsList.h"
 #include "database/InstallationVersion.h"
 #include "image/DirectoryIndex.h"
 #include "link/NetRunResults.h"
@@ -467,11 +469,26 @@ void CWFApp::NoteClosedByAnotherStart()
 
 bool CWFApp::OpenStartupInstallation(const CommandLineRequest& request)
 {
+    bool opened = false;
     if (request.mode == TaskMode::Update && !request.explicitSwitch)
-        return OpenNamedInstallation(request.installationName);
-    if (!request.openFile.isEmpty())
-        return OpenStartupFile(QFileInfo(request.openFile).absoluteFilePath(), false);
-    return OpenMostRecentInstallation();
+        opened = OpenNamedInstallation(request.installationName);
+    else if (!request.openFile.isEmpty())
+        opened = OpenStartupFile(QFileInfo(request.openFile).absoluteFilePath(), false);
+    else
+        return OpenMostRecentInstallation();
+    if (opened)
+        ListOpenInstallation();
+    return opened;
+}
+
+void CWFApp::ListOpenInstallation() const
+{
+    // Opened by its file, it may be one the list does not name (a site's
+    // folder copied in): a backup takes only the listed ones. Listed as the
+    // Installations dialog's Browse lists one; a listed one keeps its name.
+    const QString path = m_doc->GetPathName();
+    if (!CInstallation::IsListed(path))
+        InstallationsList(InstallationsList::kInstallationsMode).BrowseInstallation(path);
 }
 
 bool CWFApp::OpenNamedInstallation(const QString& name)

@@ -39,6 +39,8 @@ public:
     // lowest free slot. False when all 99 slots are taken (after saying so)
     // or the list could not be written (the profile says so).
     bool Register();
+    // Whether a valid entry of the list holds the path.
+    static bool IsListed(const QString& path);
     // Empties this slot's entry; the files stay where they are. False when
     // the entry could not be written.
     bool Forget();

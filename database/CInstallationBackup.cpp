@@ -10,6 +10,7 @@
 #include "database/RegistryFile.h"
 #include "database/SoundDatabases.h"
 #include "database/StagedFolder.h"
+#include "common/IInstallationDocument.h"
 #include "common/IProgress.h"
 #include "common/SharedHelpers.h"
 #include "common/ProgramObjects.h"
@@ -48,6 +49,15 @@ QString NoInstallationsWarning()
 {
     return QStringLiteral("%1\n\n%2").arg(
         QStringLiteral("The Backup feature requires that installation icons exist in the Installations window."),
+        QStringLiteral("Go to File -> Open, then browse to the installation you want to backup."));
+}
+
+QString UnlistedOpenInstallationWarning(const QString& name, const QString& path)
+{
+    return QStringLiteral("%1\n\n%2").arg(
+        QStringLiteral("The open installation '%1' (%2) is not in the Installations window, so the backup could not "
+                       "hold it. The backup was not made.")
+            .arg(name, path),
         QStringLiteral("Go to File -> Open, then browse to the installation you want to backup."));
 }
 
@@ -412,6 +422,7 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
 {
     QSet<QString> usedFolders;
     bool copiedAny = false;
+    bool copiedOpen = false;
     for (int slot = 1; slot <= CInstallation::kMaxInstallations; ++slot) {
         CInstallation installation(slot);
         if (!installation.Load()) {
@@ -422,6 +433,7 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
             }
             continue;
         }
+        copiedOpen = copiedOpen || installation.IsOpen();
         // The name becomes a folder of the backup: a name that cannot be one
         // falls back to the file's title, and two installations of one name
         // get folders of their own instead of one overwriting the other.
@@ -464,6 +476,13 @@ bool CInstallationBackup::CopyInstallations(const QString& stagingFolder)
     }
     if (!copiedAny) {
         ShowMessageBox(NoInstallationsWarning(), MbButtons::Ok, MbIcon::Exclamation);
+        return false;
+    }
+    // The installation being worked on is the one a backup must hold.
+    if (const IInstallationDocument* open = GetOpenInstallation();
+        open && !open->GetPathName().isEmpty() && !copiedOpen) {
+        ShowMessageBox(UnlistedOpenInstallationWarning(open->InstallationName(), open->GetPathName()), MbButtons::Ok,
+                       MbIcon::Exclamation);
         return false;
     }
     return true;

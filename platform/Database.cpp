@@ -74,12 +74,17 @@ void CheckSqlite(sqlite3* db, int result, const QString& subject)
             ReadFailureWatch::NoteFailedRead(file);
         [[fallthrough]];
     case SQLITE_READONLY:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
     case SQLITE_PERM:
         throw DatabaseException(JetError::ReadOnlyOrLocked,
                                 QStringLiteral("The file '%1' cannot be opened for writing: it is read-only or in use.")
                                     .arg(file));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        // Another program's lock, held past the wait: the file is sound, and
+        // the next try may find it free.
+        ReadFailureWatch::NoteFailedRead(file);
+        throw DatabaseException(JetError::FileInUse,
+                                QStringLiteral("The file '%1' is in use: another program holds a lock on it.").arg(file));
     case SQLITE_NOTADB:
         ReadFailureWatch::NoteUnsoundDatabase(file);
         throw DatabaseException(JetError::NotADatabase,

@@ -15,6 +15,7 @@ inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;
 inline constexpr int FileNotFound = 3024;
 inline constexpr int DiskError = 3043;
+inline constexpr int FileInUse = 3045;
 inline constexpr int NotADatabase = 3049;
 inline constexpr int ReadOnlyOrLocked = 3051;
 inline constexpr int FieldMissing = 3061;

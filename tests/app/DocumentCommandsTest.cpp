@@ -220,6 +220,47 @@ TEST_F(DocumentCommands, ScheduledBackupStepBacksUpTheOpenInstallation)
     EXPECT_TRUE(doc.m_netCommandsSet.IsOpen());
 }
 
+// The window's Backup of an installation opened by its file that the list
+// does not name: the set would lack the very installation open, so it is not
+// made, and the operator is told which one and how to list it; opened from
+// the list, the same backup is made.
+TEST_F(DocumentCommands, WindowBackupWithoutTheOpenInstallationIsNotMadeAndSaysSo)
+{
+    OpenRegistered("Alpha");
+    doc.OnCloseDocument();
+    const QString unlisted = MakeInstallation("Copied In");
+    const struct
+    {
+        QString open;
+        bool made;
+    } cases[] = {{unlisted, false}, {InstallationsFolder() + "/Alpha/Alpha.wfi", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.open.toStdString());
+        QDir(BackupsFolder()).removeRecursively();
+        ASSERT_TRUE(doc.OnOpenDocument(c.open));
+        MessageBoxScript boxes;
+        // Start Backup with the dialog's own name and folder; a dialog kept
+        // open by a failed backup is then cancelled.
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            QMetaObject::invokeMethod(dialog, "accept");
+            if (dialog->isVisible())
+                QMetaObject::invokeMethod(dialog, "reject");
+        });
+        doc.OnFileBackup();
+        const QString set = BackupsFolder() + "/" + TodaysBackup();
+        EXPECT_EQ(QFileInfo::exists(set + "/" + TodaysBackup() + ".wfb"), c.made);
+        const QString told = boxes.Texts().join('|');
+        EXPECT_EQ(told.contains("The open installation '" + doc.InstallationName() + "' (" + c.open
+                                + ") is not in the Installations window"),
+                  !c.made)
+            << told.toStdString();
+        EXPECT_EQ(told.contains("Backup completed successfully"), c.made) << told.toStdString();
+        doc.OnCloseDocument();
+    }
+}
+
 TEST_F(DocumentCommands, ProgramRunWithTheBackupSwitchWritesTheBackupAndItsLogThenEnds)
 {
     const QString file = MakeInstallation("Alpha");

@@ -1,6 +1,7 @@
 #include "app/PendingTimeSetting.h"
 #include "app/TaskExitStatus.h"
 #include "app/TaskSchedulerLog.h"
+#include "database/CInstallation.h"
 #include "database/CInstallationBackup.h"
 #include "database/EventLogMaintenance.h"
 #include "database/FolderCopy.h"
@@ -48,6 +49,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -1651,6 +1654,176 @@ TEST_F(ScheduledRun, FailedReadOfAnyFileOfTheInstallationKeepsTheRecentList)
         }
     }
     EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+}
+
+// Another program's write lock on one database file, held while it lives.
+class ForeignWriteLock
+{
+public:
+    explicit ForeignWriteLock(const QString& path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_locked = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ForeignWriteLock()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    ForeignWriteLock(const ForeignWriteLock&) = delete;
+    ForeignWriteLock& operator=(const ForeignWriteLock&) = delete;
+    bool Locked() const { return m_locked; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_locked = false;
+};
+
+// Each database of the installation held locked by another program while a
+// run starts: the run fails naming the file as in use, the recent list keeps
+// the installation, and the next runs, the lock gone, pass.
+TEST_F(ScheduledRun, DatabaseLockedByAnotherProgramFailsThatRunAndKeepsTheRecentList)
+{
+    const QStringList files = QDir(SiteDatabases()).entryList({"*.mdb"}, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 13) << files.join(' ').toStdString();
+    for (const QString& file : files) {
+        for (const char* run : {"\\A", "\\B"}) {
+            SCOPED_TRACE(::testing::Message() << run << " " << file.toStdString());
+            {
+                const ForeignWriteLock lock(SiteDatabases() + file);
+                ASSERT_TRUE(lock.Locked());
+                EXPECT_NE(RunProgram(run), kExitPassed);
+            }
+            const QString log = LastTaskLog();
+            EXPECT_TRUE(log.contains("The file '" + SiteDatabases() + file + "' is in use: another program holds a "
+                                     "lock on it."))
+                << log.toStdString();
+            EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+            EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
+        }
+    }
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    ExpectACleanRunPasses();
+}
+
+// A site's folder copied in from another computer, its file titled after
+// the site, with nothing queued; its file.
+QString CopiedInSite(const QString& site, const QString& folder)
+{
+    if (!CopyFolderContents(QFileInfo(site).absolutePath(), folder))
+        return {};
+    const QString file = folder + "/" + QFileInfo(folder).fileName() + ".wfi";
+    if (!QFile::rename(folder + "/" + QFileInfo(site).fileName(), file))
+        return {};
+    {
+        const auto database = Database::Open(folder + "/Database/NetCommands.mdb");
+        SqlStatement empty(database->Handle(), "DELETE FROM [NetCommands]");
+        empty.Step();
+    }
+    Database::CloseAllConnections();
+    return file;
+}
+
+// The installations of the day's set, by their folders in it.
+QStringList InstallationsInTheDaysSet()
+{
+    const QString set = QFileInfo(Profile::GetString("Backups", "Backup 1")).absolutePath();
+    return QDir(set).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// An installation the list does not name, opened by a task that names it or
+// from the desktop: the run lists it, and the nightly backup that opens it
+// next holds it beside the demo and passes.
+TEST_F(ScheduledRun, InstallationOpenedByItsFileIsListedAndTheNextBackupHoldsIt)
+{
+    Profile::WriteInt("Setup", "Don't show dialog", 1);
+    Profile::WriteInt("Setup", "Enable Backup Warning", 0);
+    const QString named = CopiedInSite(m_path, m_env.Path("home/Installations/Night Site"));
+    const QString opened = CopiedInSite(m_path, m_env.Path("elsewhere/Old Site"));
+    ASSERT_FALSE(named.isEmpty());
+    ASSERT_FALSE(opened.isEmpty());
+    const auto listed = [](const QString& file) {
+        for (int slot = 1; slot <= CInstallation::kMaxInstallations; ++slot) {
+            if (Profile::GetString("Installations", CInstallation::ProfileKey(slot)) == file)
+                return true;
+        }
+        return false;
+    };
+
+    // The task names it below the Installations folder.
+    RunProgram("Night Site\\Night Site.wfi");
+    EXPECT_TRUE(listed(named));
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    EXPECT_TRUE(LastTaskLog().contains("Start-auto backup for Night Site\r\n")) << LastTaskLog().toStdString();
+    EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing", "Night Site"}));
+
+    // Opened from the desktop; the backup's start asks that window to close.
+    QProcess window;
+    window.setProcessEnvironment(ProgramEnvironment({}));
+    window.start(WARDIX_PROGRAM, {"--open", opened});
+    ASSERT_TRUE(window.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!listed(opened) && window.state() == QProcess::Running && waited.elapsed() < kRunBoundMs)
+        window.waitForFinished(kCutWatchMs);
+    EXPECT_TRUE(listed(opened));
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    EXPECT_TRUE(window.waitForFinished(kRunBoundMs));
+    EXPECT_TRUE(LastTaskLog().contains("Start-auto backup for Old Site\r\n")) << LastTaskLog().toStdString();
+    EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing", "Night Site", "Old Site"}));
+}
+
+// The open installation missing from the set a backup made: named by the
+// recent list as an earlier version left it, or opened by a task when the
+// list is full. The backup fails naming it and keeps the day's set; beside
+// it the demo's backup passes.
+TEST_F(ScheduledRun, BackupWithoutTheOpenInstallationFailsNamingItAndKeepsTheDaysSet)
+{
+    ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    const QString setLog = Profile::GetString("Backups", "Backup 1");
+    const std::optional<QByteArray> daysSet = ReadWholeFile(setLog);
+    ASSERT_TRUE(daysSet.has_value());
+
+    // Left most recent, unlisted, by a start from the desktop of an earlier version.
+    const QString unlisted = CopiedInSite(m_path, m_env.Path("elsewhere/Old Site"));
+    ASSERT_FALSE(unlisted.isEmpty());
+    Profile::WriteString("Recent File List", "File1", unlisted);
+    EXPECT_EQ(RunProgram("\\B"), kExitTaskFailed);
+    const auto expectFailedNaming = [&](const QString& name, const QString& file) {
+        const QString log = LastTaskLog();
+        EXPECT_TRUE(log.contains("The open installation '" + name + "' (" + file
+                                 + ") is not in the Installations window, so the backup could not hold it."))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains("\r\nAuto-backup failed.")) << log.toStdString();
+        EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+        EXPECT_EQ(ReadWholeFile(setLog), daysSet);
+    };
+    expectFailedNaming("Acme Manufacturing", unlisted);
+
+    // A list whose every entry is taken cannot take the one a task names.
+    for (int slot = 2; slot <= CInstallation::kMaxInstallations; ++slot) {
+        const QString filler = m_env.Path(QStringLiteral("fillers/%1/Filler %1.wfi").arg(slot));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(filler).path()));
+        ASSERT_TRUE(WriteWholeFile(filler, "[Installation Settings]\r\nInstallation Name=Filler\r\n"
+                                           "[Version]\r\nInstallation Version=2.00\r\n"));
+        Profile::WriteString("Installations", CInstallation::ProfileKey(slot), filler);
+    }
+    const QString named = CopiedInSite(m_path, m_env.Path("home/Installations/Night Site"));
+    ASSERT_FALSE(named.isEmpty());
+    RunProgram("Night Site\\Night Site.wfi");
+    EXPECT_TRUE(LastTaskLog().contains("You have exceeded the maximum allowable installations to be saved - which is "
+                                       "99."))
+        << LastTaskLog().toStdString();
+    EXPECT_EQ(RunProgram("\\B"), kExitTaskFailed);
+    // Named after its file, as a browse names it, though the list is full.
+    expectFailedNaming("Night Site", named);
+
+    // The demo, listed, backed up beside them.
+    for (int slot = 2; slot <= CInstallation::kMaxInstallations; ++slot)
+        Profile::WriteString("Installations", CInstallation::ProfileKey(slot), QString());
+    Profile::WriteString("Recent File List", "File1", m_path);
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing"}));
 }
 
 // A file whose bytes are no database is still replaced and kept aside, and

@@ -34,7 +34,7 @@ TEST_F(RecordsetTest, WatchTellsAFailedReadFromAMissingOrDamagedFile)
         {"a sound database whose page read failed", sqliteFails(SQLITE_CORRUPT, FilePath()), FilePath()},
         {"a database whose header read failed", sqliteFails(SQLITE_IOERR_READ, FilePath()), FilePath()},
         {"a database that did not open", sqliteFails(SQLITE_CANTOPEN, FilePath()), FilePath()},
-        {"a locked database", sqliteFails(SQLITE_BUSY, FilePath()), QString()},
+        {"a database another program holds locked", sqliteFails(SQLITE_BUSY, FilePath()), FilePath()},
         {"a file that is there", [&] { ReadWholeFile(unreadable); }, unreadable},
         {"a missing file's copy", [&] { CopyWholeFile(missing, m_dir.filePath(QStringLiteral("Copy.dat"))); },
          QString()},
