@@ -2974,7 +2974,9 @@ protected:
     }
 };
 
-TEST_P(DamagedLinkTableRun, TableDamagedOnDiskFailsTheRunNamingItAndTheNextDoesItsStep)
+using DamagedLinkTableOnDiskRun = DamagedLinkTableRun;
+
+TEST_P(DamagedLinkTableOnDiskRun, TableDamagedOnDiskFailsTheRunNamingItAndTheNextDoesItsStep)
 {
     for (const RunCase& c : Runs()) {
         SCOPED_TRACE(c.parameter);
@@ -3022,13 +3024,17 @@ TEST_P(DamagedLinkTableRun, ReadOfTheTableCutShortPassesARunOnlyWithItsStepDone)
 constexpr auto kQueued = LinkTableCase::Rows::QueuedCommands;
 constexpr auto kCredentials = LinkTableCase::Rows::Credentials;
 
-// The controllers, the networks, the queue, and each credential table the
-// event logs' step looks a cardholder up in.
+// The controllers, the networks, the queue, and the cards: a read of any of
+// their files cut short shows, Ada's card event what a cut read of the
+// cards' file stored.
 const LinkTableCase kLinkTableCases[] = {
     {"Vestrels.mdb", "Vestrels"},
     {"NetworkNodes.mdb", "NetworkNodes"},
     {"NetCommands.mdb", "NetCommands", kQueued},
     {"Cards.mdb", "Cards", kCredentials},
+};
+// Every other table the event logs' step looks a cardholder up in.
+const LinkTableCase kOtherCredentialTables[] = {
     {"Cards.mdb", "CardsSingle", kCredentials},
     {"Transmitters.mdb", "Transmitters", kCredentials},
     {"Transmitters.mdb", "TransmittersSingle", kCredentials},
@@ -3036,9 +3042,14 @@ const LinkTableCase kLinkTableCases[] = {
     {"EntryNumbers.mdb", "EntryNumbers", kCredentials},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, DamagedLinkTableRun, testing::ValuesIn(kLinkTableCases),
-                         [](const testing::TestParamInfo<LinkTableCase>& info) {
-                             return std::string(info.param.table);
-                         });
+std::string LinkTableName(const testing::TestParamInfo<LinkTableCase>& info)
+{
+    return std::string(info.param.table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedLinkTableRun, testing::ValuesIn(kLinkTableCases), LinkTableName);
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedLinkTableOnDiskRun, testing::ValuesIn(kLinkTableCases), LinkTableName);
+INSTANTIATE_TEST_SUITE_P(CredentialTables, DamagedLinkTableOnDiskRun, testing::ValuesIn(kOtherCredentialTables),
+                         LinkTableName);
 
 } // namespace
