@@ -2,6 +2,7 @@
 
 #include "app/PendingTimeSetting.h"
 #include "app/ReportPages.h"
+#include "app/RunStep.h"
 #include "common/IInstallationDocument.h"
 #include "common/InstallationPaths.h"
 #include "database/CSetNetCommands.h"
@@ -28,6 +29,7 @@ class CSetVLNetworks;
 class CSetVestrels;
 class ReadFailureWatch;
 class ILongProperties;
+class Recordset;
 
 // The message of an installation that cannot be opened; %s is its folder.
 inline constexpr const char* kUnableToOpenCloseText = "Unable to open %s.\n\nWardix will close.";
@@ -91,10 +93,12 @@ public:
     bool RestoreFloorNamesDatabase();
     bool CheckNetworkNodesDatabase();
     bool ConvertNetworkNodes();
-    // The controller and network tables the link's steps read, checked
-    // before a step goes on line: false when either reads damaged (told,
-    // naming the file, and failing a scheduled run).
-    bool CheckLinkTables();
+    // Every table the step reads, each checked once before the step reads
+    // it (the bind checks its binders' own as well).
+    std::vector<Recordset*> StepTables(RunStep step);
+    // False when a table of the step reads damaged (told, naming the file,
+    // and failing a scheduled run).
+    bool CheckStepTables(RunStep step);
     void CompactDatabaseFile(const QString& relativeName);
 
     // Stored network commands: a NetCommands row plus its command file.

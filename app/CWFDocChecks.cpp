@@ -10,6 +10,7 @@
 #include "database/DatabaseFiles.h"
 #include "database/GlobalRecordsets.h"
 #include "database/InstallationVersion.h"
+#include "link/StoredEventRules.h"
 #include "platform/Archive.h"
 #include "platform/DamagedDatabase.h"
 #include "platform/Database.h"
@@ -184,10 +185,24 @@ void CWFDoc::ReportUnreadableFile(const QString& path)
     NoteTaskFailure({}, text);
 }
 
-bool CWFDoc::CheckLinkTables()
+std::vector<Recordset*> CWFDoc::StepTables(RunStep step)
+{
+    if (step == RunStep::Program)
+        return {&g_setVLNetworks, &g_setFloorNames, &g_setDisplayMessages, &m_netCommandsSet};
+    // On line, the networks and their panels, and what is left to send,
+    // which holds back a network's logs and time.
+    std::vector<Recordset*> tables{&g_setVestrels, &g_setVLNetworks, &m_netCommandsSet};
+    if (step == RunStep::EventLogs) {
+        const std::vector<Recordset*> owners = StoredEvent::OwnerTables();
+        tables.insert(tables.end(), owners.begin(), owners.end());
+    }
+    return tables;
+}
+
+bool CWFDoc::CheckStepTables(RunStep step)
 {
     try {
-        CheckOpenTables({&g_setVestrels, &g_setVLNetworks});
+        CheckOpenTables(StepTables(step));
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
         NoteTaskFailure({}, error.Description());

@@ -253,7 +253,7 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
         // messages, and pass with every panel behind its files; unlisted
         // command files would go. The bind checks its own tables.
         controllers.CheckTable();
-        CheckOpenTables({&g_setVLNetworks, &g_setFloorNames, &g_setDisplayMessages, &m_netCommandsSet});
+        CheckOpenTables(StepTables(RunStep::Program));
         // Nothing was queued: the flag stays for whatever set it.
         if (controllers.IsBOF() && controllers.IsEOF())
             return 0;

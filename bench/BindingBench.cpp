@@ -153,7 +153,7 @@ std::vector<Recordset*> CheckedTables(std::int64_t which, CBindManager& manager)
 
 // The check a run makes of each table before its rows are bound, beside a
 // bare SQLite read of every row of the same tables: the check reads each
-// page once as well.
+// page once as well, the indexes' too, and finds each row's index entries.
 void BM_CheckTablesBeforeTheBind(benchmark::State& state)
 {
     CountingSink sink;

@@ -48,4 +48,9 @@ std::optional<std::int32_t> EntryCode(const QString& digits)
     return OwnerOf(g_setEntryCodes, "Code", &CSetEntryCodes::m_UserID, JetSql::QuoteText(digits));
 }
 
+std::vector<Recordset*> Tables()
+{
+    return {&g_setTransmitters, &g_setCards, &g_setSingleXmtr, &g_setSingleCard, &g_setEntryCodes};
+}
+
 } // namespace CredentialOwners

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+class Recordset;
 
 // The cardholder a credential belongs to, found on the program-wide
 // credential recordsets (moving their current rows). Nothing when the
@@ -16,5 +19,8 @@ std::optional<std::int32_t> SingleTransmitter(std::uint64_t number);
 std::optional<std::int32_t> SingleCard(std::uint64_t number);
 // The entry code whose Code is exactly these digits.
 std::optional<std::int32_t> EntryCode(const QString& digits);
+
+// The recordsets the look-ups read.
+std::vector<Recordset*> Tables();
 
 } // namespace CredentialOwners

@@ -235,4 +235,11 @@ void FillRow(CSetEventLog& row, std::uint8_t netNode, const QByteArray& event, s
     ApplyTypeRule(row, At(event, kData), directoryCodeLength, notices);
 }
 
+std::vector<Recordset*> OwnerTables()
+{
+    std::vector<Recordset*> tables = CredentialOwners::Tables();
+    tables.push_back(&g_setPhoneEntries);
+    return tables;
+}
+
 } // namespace StoredEvent

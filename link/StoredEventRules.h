@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class CSetEventLog;
+class Recordset;
 
 // The 16-byte events a panel keeps in its log, as they become event-log rows.
 namespace StoredEvent {
@@ -37,5 +39,8 @@ void FillRow(CSetEventLog& row, std::uint8_t netNode, const QByteArray& event, s
 // The directory code's digits as the telephone directory holds them for
 // the installation's code length.
 QString DirectoryCodeDigits(int code, std::uint8_t directoryCodeLength);
+
+// The recordsets FillRow looks cardholders up in.
+std::vector<Recordset*> OwnerTables();
 
 } // namespace StoredEvent

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CPaneView.h"
+#include "app/RunStep.h"
 #include "common/ICommControlForm.h"
 #include "link/ILinkHost.h"
 #include "link/ILinkTransport.h"
@@ -149,11 +150,14 @@ private:
     void CollectEventLog();
     // Steps and buttons wait while an attempt runs: one connect at a time.
     bool DeferWhileConnecting(unsigned msg, quintptr wParam, qintptr lParam);
+    // False, every listed network failed with the reason notDone, unless
+    // each table the step reads is sound.
+    bool StepTablesSound(RunStep step, const QString& notDone);
     // The event-log and time-set steps: each listed network once, on-line,
     // network 1 first. visit says whether the network's step was done; one
     // that was not fails with the reason notDone.
     template <typename Visit>
-    void VisitListedNetworks(NetworkIntTable& done, int& stepState, const QString& notDone, Visit visit);
+    void VisitListedNetworks(RunStep step, NetworkIntTable& done, int& stepState, const QString& notDone, Visit visit);
     // Ends a scheduled send step whose link is down for good or whose queue stopped shrinking.
     void CheckSendStep();
 

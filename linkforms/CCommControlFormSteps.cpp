@@ -153,7 +153,8 @@ void CCommControlForm::OnStepSend()
         return;
     if (IsConnected())
         Disconnect();
-    if (m_doc->GetPendingCommandCount() == 0) {
+    if (!StepTablesSound(RunStep::Send, QString::fromLatin1(kCommandsNotSentText))
+        || m_doc->GetPendingCommandCount() == 0) {
         TaskStepSend = kStepDone;
         return;
     }
@@ -197,20 +198,29 @@ void CCommControlForm::CheckSendStep()
     TaskStepSend = kStepDone;
 }
 
+bool CCommControlForm::StepTablesSound(RunStep step, const QString& notDone)
+{
+    // Read damaged, the tables would list no network, panels of zeros, no
+    // queued command or no cardholder: the step would do nothing, or store
+    // events of no one, and pass. Each network listed fails it.
+    if (m_doc->CheckStepTables(step))
+        return true;
+    for (int net = 1; net <= kNetworkCount; ++net) {
+        if (HasNetwork(net))
+            NetRunResults::Fail(net, notDone);
+    }
+    return false;
+}
+
 template <typename Visit>
-void CCommControlForm::VisitListedNetworks(NetworkIntTable& done, int& stepState, const QString& notDone, Visit visit)
+void CCommControlForm::VisitListedNetworks(RunStep step, NetworkIntTable& done, int& stepState, const QString& notDone,
+                                           Visit visit)
 {
     ReadControls();
     if (IsConnected())
         Disconnect();
-    // Read damaged, the tables would list no network or panels of zeros:
-    // the step would do nothing and pass. Each network listed fails it.
-    if (!m_doc->CheckLinkTables()) {
-        for (int net = 1; net <= kNetworkCount; ++net) {
-            done[net - 1] = 1;
-            if (HasNetwork(net))
-                NetRunResults::Fail(net, notDone);
-        }
+    if (!StepTablesSound(step, notDone)) {
+        done.fill(1);
         stepState = kStepDone;
         return;
     }
@@ -251,8 +261,8 @@ void CCommControlForm::OnStepEventLogs()
 {
     if (!m_link || !Document())
         return;
-    VisitListedNetworks(NetEventLogDone, TaskStepEventLogs, QString::fromLatin1(kEventLogsNotCollectedText),
-                        [this](bool connected) {
+    VisitListedNetworks(RunStep::EventLogs, NetEventLogDone, TaskStepEventLogs,
+                        QString::fromLatin1(kEventLogsNotCollectedText), [this](bool connected) {
                             if (connected)
                                 CollectEventLog();
                             return connected;
@@ -263,7 +273,7 @@ void CCommControlForm::OnStepTimeSet()
 {
     if (!m_link || !Document())
         return;
-    VisitListedNetworks(NetTimeSetDone, TaskStepSetTime, QString::fromLatin1(kTimeNotSetText),
+    VisitListedNetworks(RunStep::TimeSet, NetTimeSetDone, TaskStepSetTime, QString::fromLatin1(kTimeNotSetText),
                         [this](bool connected) { return connected && RunSetNetTimeDialog(); });
 }
 

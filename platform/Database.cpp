@@ -273,7 +273,9 @@ bool Database::HasTable(const QString& table)
 
 void Database::CheckTable(const QString& table)
 {
-    SqlStatement check(m_db, QStringLiteral("PRAGMA quick_check(%1)").arg(BracketName(table)));
+    // Not the quick check: a value flipped in an indexed column leaves a
+    // sound-looking row that only matching it with its index entry tells.
+    SqlStatement check(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(BracketName(table)));
     if (!check.Step() || check.Value(0).toString() != QLatin1String("ok"))
         CheckSqlite(m_db, SQLITE_CORRUPT, m_path);
 }

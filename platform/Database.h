@@ -56,8 +56,9 @@ public:
     void AddMissingIndexes(const TableDef& table);
     bool HasTable(const QString& table);
     // Throws the damaged file's DatabaseException unless the table and its
-    // indexes are sound. A page read cut short comes back as zeros, which
-    // SQLite takes as rows without a word: only their structure tells.
+    // indexes are sound, each row matching its index entries. A page read
+    // cut short comes back as zeros, which SQLite takes as rows without a
+    // word: only their structure tells.
     void CheckTable(const QString& table);
     // The table's columns in their order; an unknown table is an error.
     std::vector<ColumnDef> Fields(const QString& table);

@@ -12,6 +12,7 @@
 #include "link/NetCommandKinds.h"
 #include "link/NetRunResults.h"
 #include "link/PacketBuilder.h"
+#include "link/StoredEventRules.h"
 #include "link/WireFrame.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
@@ -33,6 +34,7 @@
 #include "tests/linkforms/EventCollectionFixture.h"
 #include "tests/support/BoundedRun.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FlippedIndexedValue.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/FlippedIndexedValue.h"
@@ -2334,7 +2336,8 @@ protected:
         EXPECT_TRUE(later.waitForStarted());
         std::map<QProcess*, int> status;
         for (QProcess* process : {&earlier, &later}) {
-            const bool ended = process->waitForFinished(bound);
+            // The earlier may have ended while the later was awaited.
+            const bool ended = process->state() == QProcess::NotRunning || process->waitForFinished(bound);
             if (!ended) {
                 process->kill();
                 process->waitForFinished();
@@ -3215,15 +3218,26 @@ TEST_F(SeveralNetworksRun, ModemThatDoesNotReachThePanelsFailsTheNetworkWithTheR
     }
 }
 
+// A value of an indexed column, in the row where picks.
+struct IndexedValue
+{
+    const char* table;
+    const char* column;
+    const char* where;
+};
+
 // A file of the installation's database folder and the tables in it that
-// a run reads, damaged on disk. The opening meets the floor names' root
-// page damaged and replaces the file: only a read cut short reaches the run.
+// a run reads, damaged on disk: each table's root page half zeroed, and
+// each indexed value flipped by one bit. The opening meets the floor names'
+// root page damaged and replaces the file: only a read cut short reaches
+// the run.
 struct DamageCase
 {
     const char* parameter;
     const char* failedLine;
     const char* file;
     std::vector<const char*> tables;
+    std::vector<IndexedValue> flipped = {};
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out)
@@ -3278,32 +3292,10 @@ protected:
         return writes;
     }
 
-    // A run with the table sound sends what the damaged one kept back.
-    void ExpectTheNextRunProgramsEveryPanel()
+    // A suspended transmitter in a block, suspended single credentials and
+    // an entry code of a cardholder, on the installation open.
+    void GiveCredentials()
     {
-        ExpectACleanRunPasses();
-        ExpectThePanelsHoldWhatTheDatabasesGive();
-    }
-};
-
-// Every table a programming run reads holds rows that change what it sends.
-class DamagedTableRun : public DamagedTables, public ::testing::WithParamInterface<DamageCase>
-{
-protected:
-    void SetUp() override
-    {
-        ScheduledRun::SetUp();
-        if (HasFatalFailure())
-            return;
-        GiveEveryReadTableRows();
-    }
-
-    // A suspended transmitter in a block, suspended single credentials, an
-    // entry code, a floor of A3 in schedule 1 and a display message's own
-    // justification: rows of zeros in place of any of them change a file.
-    void GiveEveryReadTableRows()
-    {
-        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
         ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
         const std::int32_t holder = g_setUsers.m_UserID;
         g_setTransmitterBlocks.AddNew();
@@ -3333,6 +3325,34 @@ protected:
         g_setEntryCodes.m_dCode = g_setEntryCodes.GetCodeValue().value_or(0);
         g_setEntryCodes.m_UserID = holder;
         g_setEntryCodes.Update();
+    }
+
+    // A run with the table sound sends what the damaged one kept back.
+    void ExpectTheNextRunProgramsEveryPanel()
+    {
+        ExpectACleanRunPasses();
+        ExpectThePanelsHoldWhatTheDatabasesGive();
+    }
+};
+
+// Every table a programming run reads holds rows that change what it sends.
+class DamagedTableRun : public DamagedTables, public ::testing::WithParamInterface<DamageCase>
+{
+protected:
+    void SetUp() override
+    {
+        ScheduledRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        GiveEveryReadTableRows();
+    }
+
+    // Credentials, a floor of A3 in schedule 1 and a display message's own
+    // justification: rows of zeros in place of any of them change a file.
+    void GiveEveryReadTableRows()
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        GiveCredentials();
         ASSERT_TRUE(g_setFloorNames.FindFirst("Net = 1 AND Node = 3"));
         g_setFloorNames.Edit();
         g_setFloorNames.m_Sched = 1;
@@ -3355,8 +3375,10 @@ protected:
 const DamageCase kDamageCases[] = {
     {"\\T", "\r\nNet A set time failed.", "Vestrels.mdb", {"Vestrels"}},
     {"\\A", "\r\nNet A failed.", "Vestrels.mdb", {"Vestrels"}},
-    {"\\A", "\r\nNet A failed.", "Users.mdb", {"Users"}},
-    {"\\A", "\r\nNet A failed.", "Cards.mdb", {"Cards", "CardBlocks", "CardsSingle"}},
+    // Ada's set reads another; her card 10001 reads 10000.
+    {"\\A", "\r\nNet A failed.", "Users.mdb", {"Users"}, {{"Users", "CHSetIndex", "FirstName = 'Ada'"}}},
+    {"\\A", "\r\nNet A failed.", "Cards.mdb", {"Cards", "CardBlocks", "CardsSingle"},
+     {{"Cards", "CardID", "CardID = 10001"}}},
     {"\\A", "\r\nNet A failed.", "Transmitters.mdb", {"Transmitters", "TransmitterBlocks", "TransmittersSingle"}},
     {"\\A", "\r\nNet A failed.", "EntryCodes.mdb", {"EntryCodes"}},
     {"\\A", "\r\nNet A failed.", "FloorNames.mdb", {}},
@@ -3393,18 +3415,30 @@ INSTANTIATE_TEST_SUITE_P(EveryFileARunReads, DamagedTableRun, ::testing::ValuesI
 INSTANTIATE_TEST_SUITE_P(EveryFileARunReads, DamagedTableOnDiskRun, ::testing::ValuesIn(CasesDamagedOnDisk()),
                          CaseName);
 
-// The table's rows zeros on disk: the run fails its network and ends,
-// sends nothing, the change stays to be sent, and a run once the table is
-// sound sends it.
+// Each way the case's file is damaged on disk, by name.
+std::vector<std::pair<std::string, std::function<bool()>>> Damages(const DamageCase& c, const QString& path)
+{
+    std::vector<std::pair<std::string, std::function<bool()>>> damages;
+    for (const char* table : c.tables)
+        damages.emplace_back(std::string(table) + " zeroed", [=] { return ZeroTableRows(path, table); });
+    for (const IndexedValue& value : c.flipped)
+        damages.emplace_back(std::string(value.table) + "." + value.column + " flipped",
+                             [=] { return FlipIndexedValue(path, value.table, value.column, value.where); });
+    return damages;
+}
+
+// The table's rows zeros on disk, or a value of an indexed column that
+// reads as another: the run fails its network and ends, sends nothing, the
+// change stays to be sent, and a run once the table is sound sends it.
 TEST_P(DamagedTableOnDiskRun, TableDamagedOnDiskEndsTheRunFailedAndTheNextProgramsEveryPanel)
 {
     const DamageCase& c = GetParam();
     const QString path = FilePath(c.file);
-    for (const char* table : c.tables) {
-        SCOPED_TRACE(table);
+    for (const auto& [damage, apply] : Damages(c, path)) {
+        SCOPED_TRACE(damage);
         ChangeAControllersDoors();
         const QByteArray sound = ReadWholeFile(path).value_or(QByteArray());
-        ASSERT_TRUE(ZeroTableRows(path, table));
+        ASSERT_TRUE(apply());
         const int writes = WritesApplied();
         const int exit = RunProgram(c.parameter);
         EXPECT_EQ(exit, kExitTaskFailed);
@@ -3452,46 +3486,148 @@ TEST_P(DamagedTableRun, ReadOfTheTableCutShortEndsTheRunAndTheNextProgramsEveryP
     EXPECT_TRUE(metFailure) << "no cut read was met as damage";
 }
 
-// The same with nothing to program: the run's own step on line (the time
-// setting, the event logs) reads the network list and the panels from the
-// controller and network tables. Read as zeros, they list no network and
-// no panel; the step would do nothing and pass.
+// The same with nothing new to program: the run's steps on line read the
+// networks and their panels from the controller and network tables, and
+// what is left to send from the queue; the event logs' step reads whose
+// each credential is from the credential tables. Read as zeros, they list
+// no network, no panel or no queued command, or no cardholder: the step
+// would do nothing, or store events with no cardholder, and pass.
 struct LinkTableCase
 {
     const char* file;
     const char* table;
+    // What the table holds for its damage to show: the installation's own
+    // rows, commands a run that could not send them queued, or credentials.
+    enum class Rows { Own, QueuedCommands, Credentials } rows = Rows::Own;
 };
 
 void PrintTo(const LinkTableCase& c, std::ostream* os)
 {
-    *os << c.file;
+    *os << c.file << " " << c.table;
 }
 
 class DamagedLinkTableRun : public DamagedTables, public testing::WithParamInterface<LinkTableCase>
 {
 protected:
+    using Rows = LinkTableCase::Rows;
+
+    // The queue's and the credentials' cases start from panels that hold
+    // everything: their runs have nothing new to program.
+    void SetUp() override
+    {
+        DamagedTables::SetUp();
+        if (HasFatalFailure() || GetParam().rows == Rows::Own)
+            return;
+        if (GetParam().rows == Rows::Credentials) {
+            ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+            GiveCredentials();
+            ASSERT_TRUE(g_setUsers.FindFirst("FirstName = 'Ada'"));
+            const std::int32_t ada = g_setUsers.m_UserID;
+            g_setPhoneEntries.AddNew();
+            g_setPhoneEntries.m_UserID = ada;
+            g_setPhoneEntries.m_UserDirectoryCode = QStringLiteral("0101");
+            g_setPhoneEntries.m_PhoneNumber = QStringLiteral("5551234");
+            g_setPhoneEntries.Update();
+            m_doc.SetDataToProgram(1);
+            m_doc.OnCloseDocument();
+        }
+        ExpectACleanRunPasses();
+    }
+
     QString Table() const { return FilePath(GetParam().file); }
+
+    // The runs that read the table: only the update reads the event logs.
+    std::vector<RunCase> Runs() const
+    {
+        if (GetParam().rows == Rows::Credentials)
+            return {kRunCases[1]};
+        return {std::begin(kRunCases), std::end(kRunCases)};
+    }
+
+    // Ada's card 10001 shown at A2's door 1.
+    static QByteArray AdasCardEvent()
+    {
+        constexpr int kAccess = 4;
+        constexpr int kBlockCard = 0x40;
+        QByteArray event = EventCollection::StoredEventOf(2, 1);
+        event[StoredEvent::kType] = char(kAccess);
+        event[StoredEvent::kFirstId + 3] = char(0x27);
+        event[StoredEvent::kFirstId + 4] = char(0x11);
+        event[StoredEvent::kData] = char(kBlockCard);
+        return event;
+    }
+
+    // Ada's card events stored in the log, and those of them stored as hers.
+    std::pair<qint64, qint64> AdasCardEventsStored() const
+    {
+        std::int32_t ada = -1;
+        std::pair<qint64, qint64> stored{-1, -1};
+        {
+            const auto users = Database::Open(SiteDatabases() + "Users.mdb");
+            SqlStatement holder(users->Handle(), "SELECT UserID FROM Users WHERE FirstName = 'Ada'");
+            if (holder.Step())
+                ada = static_cast<std::int32_t>(holder.Int64(0));
+            const auto database = Database::Open(SiteDatabases() + "EventLog.mdb");
+            SqlStatement query(database->Handle(),
+                               "SELECT COUNT(*), COALESCE(SUM(UserID = ?), 0) FROM Eventlog "
+                               "WHERE Type = 4 AND Id3 = 39 AND Id4 = 17");
+            query.BindInt64(1, ada);
+            if (query.Step())
+                stored = {query.Int64(0), query.Int64(1)};
+        }
+        Database::CloseAllConnections();
+        return stored;
+    }
+
+    QStringList CommandFiles() const
+    {
+        return QDir(CWFDoc::BuildPath(CWFDoc::kNetCommands, QString(), QFileInfo(m_path).absolutePath()))
+            .entryList(QDir::Files, QDir::Name);
+    }
+
+    // In the queue's case, a change of Ada bound and queued as a run that
+    // could not connect leaves it: its commands in the queue, nothing new
+    // to program.
+    void QueueACardholderChange()
+    {
+        if (GetParam().rows != Rows::QueuedCommands)
+            return;
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        ASSERT_TRUE(g_setUsers.FindFirst("FirstName = 'Ada'"));
+        g_setUsers.Edit();
+        g_setUsers.m_Active = !g_setUsers.m_Active;
+        g_setUsers.Update();
+        ASSERT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 1);
+        ASSERT_GT(m_doc.GetPendingCommandCount(), 0);
+        m_doc.SetDataToProgram(0);
+        m_doc.OnCloseDocument();
+    }
 
     void ExpectFailedTellingAFewTimes(int exit) { DamagedTables::ExpectFailedTellingAFewTimes(exit, Table()); }
 
-    // Runs the task with A1's time forgotten and an event in A2; whether
-    // the run did its step: A1 took the time, or A2's event was read.
+    // Runs the task with A1's time forgotten and events in A2, one of them
+    // Ada's card; whether the run did its step: A1 took the time, or A2's
+    // events were read. No run stores Ada's card event as no one's.
     bool RunDoesItsStep(const RunCase& c, const QProcessEnvironment& extra, int& exit)
     {
         const bool timeSet = QString::fromLatin1(c.parameter) == "\\T";
         line.WithNode(1, [](PanelSimulator& panel) { panel.ForgetTimeSetting(); });
         GiveEvents(2, 1);
+        line.WithNode(2, [](PanelSimulator& panel) { panel.AddStoredEvent(AdasCardEvent()); });
+        const auto [before, beforeAdas] = AdasCardEventsStored();
         exit = RunProgram(c.parameter, extra);
         bool done = false;
         if (timeSet)
             line.WithNode(1, [&](PanelSimulator& panel) { done = !panel.LastTimeSetting().isEmpty(); });
         else
             line.WithNode(2, [&](PanelSimulator& panel) { done = panel.StoredEventCount() == 0; });
+        const auto [after, afterAdas] = AdasCardEventsStored();
+        EXPECT_EQ(after - before, afterAdas - beforeAdas) << "Ada's card event was stored with no cardholder";
         return done;
     }
 
-    // A run that passed did its step and said so; one that did not failed,
-    // naming the file.
+    // A run that passed did its step, sent what was queued and said so;
+    // one that did not failed, naming the file.
     void ExpectPassedOnlyWithItsStepDone(const RunCase& c, int exit, bool stepDone)
     {
         ASSERT_NE(exit, -1) << "the run did not end";
@@ -3501,6 +3637,12 @@ protected:
         }
         EXPECT_TRUE(stepDone) << LastTaskLog().toStdString();
         EXPECT_TRUE(LastTaskLog().contains(c.passedLine)) << LastTaskLog().toStdString();
+        if (GetParam().rows != Rows::QueuedCommands)
+            return;
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        EXPECT_EQ(m_doc.GetPendingCommandCount(), 0) << "a queued command was left";
+        ExpectPanelBanksEqualTheFiles(m_doc, line, {1, 2, 3});
+        m_doc.OnCloseDocument();
     }
 
     // Once the file reads sound, the next run does its step and passes.
@@ -3513,16 +3655,21 @@ protected:
     }
 };
 
-TEST_P(DamagedLinkTableRun, TableDamagedOnDiskFailsTheRunNamingItAndTheNextDoesItsStep)
+using DamagedLinkTableOnDiskRun = DamagedLinkTableRun;
+
+TEST_P(DamagedLinkTableOnDiskRun, TableDamagedOnDiskFailsTheRunNamingItAndTheNextDoesItsStep)
 {
-    for (const RunCase& c : kRunCases) {
+    for (const RunCase& c : Runs()) {
         SCOPED_TRACE(c.parameter);
+        QueueACardholderChange();
+        const QStringList commands = CommandFiles();
         const QByteArray sound = ReadWholeFile(Table()).value_or(QByteArray());
         ASSERT_TRUE(ZeroTableRows(Table(), GetParam().table));
         int exit = -1;
         RunDoesItsStep(c, {}, exit);
         EXPECT_EQ(exit, kExitTaskFailed) << LastTaskLog().toStdString();
         ExpectFailedTellingAFewTimes(exit);
+        EXPECT_EQ(CommandFiles(), commands) << "a queued command went";
 
         ASSERT_TRUE(WriteWholeFile(Table(), sound));
         ExpectTheNextRunDoesItsStep(c);
@@ -3531,10 +3678,11 @@ TEST_P(DamagedLinkTableRun, TableDamagedOnDiskFailsTheRunNamingItAndTheNextDoesI
 
 TEST_P(DamagedLinkTableRun, ReadOfTheTableCutShortPassesARunOnlyWithItsStepDone)
 {
-    for (const RunCase& c : kRunCases) {
+    for (const RunCase& c : Runs()) {
         QProcessEnvironment counted = FaultAt(Table(), "read", "0");
         counted.insert("WARDIX_FAULT_COUNT", m_env.Path("count"));
         int exit = -1;
+        QueueACardholderChange();
         ASSERT_TRUE(RunDoesItsStep(c, counted, exit)) << c.parameter;
         ASSERT_EQ(exit, kExitPassed) << LastTaskLog().toStdString();
         const int calls = ReadWholeFile(m_env.Path("count")).value_or("0").trimmed().toInt();
@@ -3542,6 +3690,7 @@ TEST_P(DamagedLinkTableRun, ReadOfTheTableCutShortPassesARunOnlyWithItsStepDone)
         bool metFailure = false;
         for (int at = 1; at <= calls; ++at) {
             SCOPED_TRACE(::testing::Message() << c.parameter << " read " << at << " of " << calls);
+            QueueACardholderChange();
             QProcessEnvironment cut = FaultAt(Table(), "read", QByteArray::number(at).constData());
             cut.insert("WARDIX_FAULT_ERRNO", "SHORT");
             const bool done = RunDoesItsStep(c, cut, exit);
@@ -3553,11 +3702,35 @@ TEST_P(DamagedLinkTableRun, ReadOfTheTableCutShortPassesARunOnlyWithItsStepDone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, DamagedLinkTableRun,
-                         testing::Values(LinkTableCase{"Vestrels.mdb", "Vestrels"},
-                                         LinkTableCase{"NetworkNodes.mdb", "NetworkNodes"}),
-                         [](const testing::TestParamInfo<LinkTableCase>& info) {
-                             return std::string(info.param.table);
-                         });
+constexpr auto kQueued = LinkTableCase::Rows::QueuedCommands;
+constexpr auto kCredentials = LinkTableCase::Rows::Credentials;
+
+// The controllers, the networks, the queue, and the cards: a read of any of
+// their files cut short shows, Ada's card event what a cut read of the
+// cards' file stored.
+const LinkTableCase kLinkTableCases[] = {
+    {"Vestrels.mdb", "Vestrels"},
+    {"NetworkNodes.mdb", "NetworkNodes"},
+    {"NetCommands.mdb", "NetCommands", kQueued},
+    {"Cards.mdb", "Cards", kCredentials},
+};
+// Every other table the event logs' step looks a cardholder up in.
+const LinkTableCase kOtherCredentialTables[] = {
+    {"Cards.mdb", "CardsSingle", kCredentials},
+    {"Transmitters.mdb", "Transmitters", kCredentials},
+    {"Transmitters.mdb", "TransmittersSingle", kCredentials},
+    {"EntryCodes.mdb", "EntryCodes", kCredentials},
+    {"EntryNumbers.mdb", "EntryNumbers", kCredentials},
+};
+
+std::string LinkTableName(const testing::TestParamInfo<LinkTableCase>& info)
+{
+    return std::string(info.param.table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedLinkTableRun, testing::ValuesIn(kLinkTableCases), LinkTableName);
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedLinkTableOnDiskRun, testing::ValuesIn(kLinkTableCases), LinkTableName);
+INSTANTIATE_TEST_SUITE_P(CredentialTables, DamagedLinkTableOnDiskRun, testing::ValuesIn(kOtherCredentialTables),
+                         LinkTableName);
 
 } // namespace
