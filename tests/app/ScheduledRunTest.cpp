@@ -1290,7 +1290,7 @@ const Damage kDamages[] = {
          return !bytes.isEmpty() && WriteWholeFile(path, bytes.left(bytes.size() / 2));
      }},
     {"0 bytes", [](const QString& path) { return WriteWholeFile(path, QByteArray()); }},
-    {"an indexed value flipped", FlipIndexedValue, true},
+    {"an indexed value flipped", FlipFirstIndexedValue, true},
 };
 
 // What a connection that held the file alone leaves when the program is

@@ -204,7 +204,7 @@ TEST_F(RecordsetTest, CopyIsSoundOnlyWhenItReadsAsTheFileDid)
          },
          true},
         {"0 bytes", [&](const QString& path) { return WriteWholeFile(path, QByteArray()); }, false},
-        {"an indexed name changed under its index", FlipIndexedValue, false},
+        {"an indexed name changed under its index", FlipFirstIndexedValue, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -148,7 +148,7 @@ inline bool ExecuteEach(const QString& path, const QStringList& statements)
 // whatever its type: the row reads the new value, the index
 // still holds the old one. The index names another column for the change,
 // so that SQLite leaves it as it was.
-inline bool FlipIndexedValue(const QString& path)
+inline bool FlipFirstIndexedValue(const QString& path)
 {
     QString table, index, column, other, sql;
     {
