@@ -101,6 +101,21 @@ protected:
         ASSERT_TRUE(restore.Restore(false));
     }
 
+    // The nodes of network 1 are owed their whole memory: a programming step
+    // then has work to send.
+    void OweWholeMemory(std::initializer_list<int> nodes)
+    {
+        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+        for (int node : nodes) {
+            ASSERT_TRUE(g_setVestrels.FindByAddress(1, node));
+            g_setVestrels.Edit();
+            g_setVestrels.m_Flags |= 1; // everything to the node
+            g_setVestrels.Update();
+        }
+        m_doc.SetDataToProgram(1);
+        m_doc.OnCloseDocument();
+    }
+
     void SetUp() override
     {
         ProgrammingRun::SetUp();
@@ -1473,13 +1488,7 @@ TEST_F(ScheduledRun, FailedWriteOfTheInstallationFileFailsTheRunAndTheNextClears
     // rename; one of them in each of the five writes.
     for (const char* call : {"1", "6", "7", "12", "15"}) {
         SCOPED_TRACE(call);
-        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
-        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 2));
-        g_setVestrels.Edit();
-        g_setVestrels.m_Flags |= 1; // everything to node A2
-        g_setVestrels.Update();
-        m_doc.SetDataToProgram(1);
-        m_doc.OnCloseDocument();
+        OweWholeMemory({2});
         ASSERT_EQ(RunProgram("\\A", FaultAt(QFileInfo(m_path).fileName(), "write", call)), kExitTaskFailed);
         EXPECT_TRUE(LastRunLog().contains("\r\nError writing installation settings to file: " + m_path))
             << LastRunLog().toStdString();
@@ -1590,17 +1599,7 @@ TEST_F(ScheduledRun, FailedReadOfTheSharedSettingsAtAnyStepIsToldAsUnreadable)
 {
     const QString settings = QFileInfo(m_path).absolutePath() + "/Vestrels/GlobalSettings.dat";
     // Every node's whole image to send, each merged with the settings.
-    const auto everythingToSend = [this] {
-        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
-        for (int node : {1, 2, 3}) {
-            ASSERT_TRUE(g_setVestrels.FindByAddress(1, node));
-            g_setVestrels.Edit();
-            g_setVestrels.m_Flags |= 1;
-            g_setVestrels.Update();
-        }
-        m_doc.SetDataToProgram(1);
-        m_doc.OnCloseDocument();
-    };
+    const auto everythingToSend = [this] { OweWholeMemory({1, 2, 3}); };
     for (const char* kind : {"open", "read"}) {
         everythingToSend();
         QProcessEnvironment counted = FaultAt(settings, kind, "0");
@@ -2093,15 +2092,8 @@ TEST_F(ScheduledRun, PanelThatLostItsMemoryIsSentItByTheRunThatMeetsIt)
     ASSERT_EQ(RunProgram("\\A"), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.rowMarked) {
-            ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
-            ASSERT_TRUE(g_setVestrels.FindByAddress(1, c.node));
-            g_setVestrels.Edit();
-            g_setVestrels.m_Flags |= 1; // everything to the node
-            g_setVestrels.Update();
-            m_doc.SetDataToProgram(1);
-            m_doc.OnCloseDocument();
-        }
+        if (c.rowMarked)
+            OweWholeMemory({c.node});
         const auto starts = [&] {
             qsizetype count = 0;
             line.WithNode(c.node, [&](PanelSimulator& panel) {
@@ -2297,18 +2289,6 @@ protected:
         return letter == 'A' ? update : letter == 'B' ? backup : timeSet;
     }
 
-    // Node 2 is owed its whole memory: a programming step then has work to send.
-    void OweNode2ItsWholeMemory()
-    {
-        ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
-        ASSERT_TRUE(g_setVestrels.FindByAddress(1, 2));
-        g_setVestrels.Edit();
-        g_setVestrels.m_Flags |= 1; // everything to the node
-        g_setVestrels.Update();
-        m_doc.SetDataToProgram(1);
-        m_doc.OnCloseDocument();
-    }
-
     // Starts first, then second once meetAt says so of a request the panels
     // see (none: at once), or gapMs later; both must end by themselves.
     // Checks what each says of its task and its exit status; the earlier's log.
@@ -2416,7 +2396,7 @@ TEST_P(MeetingPair, EachDoesItsWholeTaskOrNamesWhatItLeftAndTheLaterRuns)
             SCOPED_TRACE(::testing::Message() << first.parameter << " then " << second.parameter << " at request kind "
                                               << (meeting.meetAt.empty() ? 0 : int(meeting.meetAt.front())) << ", "
                                               << meeting.gapMs << " ms later");
-            OweNode2ItsWholeMemory();
+            OweWholeMemory({2});
             RunBoth(first, second, meeting.meetAt, meeting.gapMs);
             // Whatever the earlier left undone, nothing of it was lost.
             ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
@@ -2458,7 +2438,7 @@ TEST_P(MeetingAtNight, TheLaterRunMakesItsBackup)
     const NightCase& c = GetParam();
     if (c.node2Owed) {
         ASSERT_EQ(RunProgram("\\A"), kExitPassed) << LastRunLog().toStdString();
-        OweNode2ItsWholeMemory();
+        OweWholeMemory({2});
     }
     GiveEvents(1, c.events);
     m_linkTimeScale.clear();
