@@ -86,7 +86,7 @@ bool EventLogCollector::RequestNextNode(bool advance)
                 return false;
             }
         }
-        m_cutsOfNode = 0;
+        m_cutsOfNode.Reset();
         emit nodeStarted(label);
     }
     return RequestEventLog();
@@ -211,7 +211,7 @@ bool EventLogCollector::AskAgain()
 {
     if (!IsResponding(m_node))
         return false;
-    if (++m_cutsOfNode > m_readRetries) {
+    if (!m_cutsOfNode.AskAgain(m_readRetries)) {
         m_givenUp[static_cast<std::size_t>(m_node)] = true;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "link/CNetCommandQueue.h"
 #include "link/EventLogBlockWriter.h"
+#include "link/RequestCuts.h"
 
 #include <QObject>
 #include <QString>
@@ -97,7 +98,7 @@ private:
     std::array<bool, CNetCommandQueue::kNodes + 1> m_notInTable{};
     // The link went down while the node's read or acknowledgement waited.
     bool m_cut = false;
-    int m_cutsOfNode = 0;
+    RequestCuts m_cutsOfNode;
     int m_readRetries = 0;
     QTimer m_reconnectWait;
 };

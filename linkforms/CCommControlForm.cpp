@@ -428,6 +428,7 @@ void CCommControlForm::OnConnectedChanged(bool connected)
     if (m_simple)
         m_simple->setChecked(connected);
     ShowDataToProgram(IsDataToProgramShown());
+    CountSendCut(connected);
 }
 
 void CCommControlForm::FlashLamp(QLabel* lamp, QTimer& timer)

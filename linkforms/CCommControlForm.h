@@ -6,6 +6,7 @@
 #include "link/ILinkHost.h"
 #include "link/ILinkTransport.h"
 #include "link/LinkState.h"
+#include "link/RequestCuts.h"
 #include "linkforms/CDlgConnecting.h"
 #include "linkforms/CDlgSetNetTime.h"
 #include "linkforms/CEventPollDlg.h"
@@ -160,6 +161,8 @@ private:
     void VisitListedNetworks(RunStep step, NetworkIntTable& done, int& stepState, const QString& notDone, Visit visit);
     // Ends a scheduled send step whose link is down for good or whose queue stopped shrinking.
     void CheckSendStep();
+    // Counts the link's cuts of a scheduled send step that sent nothing between them.
+    void CountSendCut(bool connected);
 
     std::unique_ptr<ILinkTransport> m_transport;
     std::unique_ptr<CCommLink> m_link;
@@ -184,6 +187,13 @@ private:
     QTimer m_runWatch;
     QElapsedTimer m_sendStall;
     int m_stallPending = 0;
+    // The scheduled send step's stored commands wait as one request: the
+    // link went down, the pending count at the last reconnect, its cuts, and
+    // whether the step is given up.
+    bool m_sendCut = false;
+    int m_cutPending = 0;
+    RequestCuts m_sendCuts;
+    bool m_sendGivenUp = false;
     bool m_simpleMode = false;
     bool m_dataShown = false;
     bool m_filling = false;

@@ -5,8 +5,11 @@
 #include "app/TaskExitStatus.h"
 #include "app/TaskState.h"
 #include "link/CCommLink.h"
+#include "link/CNetCommand.h"
+#include "link/CNetCommandQueue.h"
 #include "link/LinkState.h"
 #include "link/LinkTiming.h"
+#include "link/NetCommandKinds.h"
 #include "link/NetRunResults.h"
 #include "linkforms/CDlgSetNetTime.h"
 #include "linkforms/CEventPollDlg.h"
@@ -17,6 +20,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kErrorLineBlanksAtProgram = 26;
@@ -160,6 +164,10 @@ void CCommControlForm::OnStepSend()
     }
     if (NetworkCount() >= 2 && m_network->currentIndex() != 0)
         SelectNetwork(m_network->itemData(0).toInt());
+    m_sendCut = false;
+    m_cutPending = m_doc->GetPendingCommandCount();
+    m_sendCuts.Reset();
+    m_sendGivenUp = false;
     OnOnOffLine();
     if (!IsConnected() || (NetworkCount() < 2 && m_doc->CountQueuedCommands() == 0))
         TaskStepSend = kStepDone;
@@ -180,17 +188,20 @@ void CCommControlForm::CheckSendStep()
     // A scheduled run whose link went down for good (a reconnect that
     // failed, no other network to serve) has nothing more to send; one whose
     // queue stopped shrinking holds only what the link cannot send (rows of
-    // a node without an entry, or whose commands wait). Either way the step
+    // a node without an entry, or whose commands wait); one whose link keeps
+    // reconnecting with nothing sent makes no progress. Either way the step
     // ends, and what is left fails its network.
     const int pending = m_doc ? m_doc->GetPendingCommandCount() : 0;
     if (IsConnected()) {
-        if (!m_sendStall.isValid() || pending != m_stallPending) {
-            m_stallPending = pending;
-            m_sendStall.start();
-            return;
+        if (!m_sendGivenUp) {
+            if (!m_sendStall.isValid() || pending != m_stallPending) {
+                m_stallPending = pending;
+                m_sendStall.start();
+                return;
+            }
+            if (m_sendStall.elapsed() < LinkTiming::Ms(kSendStallMs))
+                return;
         }
-        if (m_sendStall.elapsed() < LinkTiming::Ms(kSendStallMs))
-            return;
         Disconnect();
     }
     m_runWatch.stop();
@@ -210,6 +221,27 @@ bool CCommControlForm::StepTablesSound(RunStep step, const QString& notDone)
             NetRunResults::Fail(net, notDone);
     }
     return false;
+}
+
+void CCommControlForm::CountSendCut(bool connected)
+{
+    if (TaskStepSend != kStepPosted || !IsScheduledProgramOrTime() || !m_doc)
+        return;
+    if (!connected) {
+        m_sendCut = true;
+        return;
+    }
+    if (!std::exchange(m_sendCut, false))
+        return;
+    // A command sent since the last reconnect is progress: the count starts afresh.
+    const int pending = m_doc->GetPendingCommandCount();
+    if (pending != m_cutPending) {
+        m_cutPending = pending;
+        m_sendCuts.Reset();
+    }
+    const int resends = CNetCommand(NetKind::NodeCommand, 1, CNetCommandQueue::kMasterNode).m_retries;
+    if (!m_sendCuts.AskAgain(resends))
+        m_sendGivenUp = true;
 }
 
 template <typename Visit>

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 constexpr int kFinishedResult = 1;
 // Far longer than a working link goes between two frames: the longest wait
@@ -51,6 +53,16 @@ CDlgSetNetTime::CDlgSetNetTime(CNetCommandQueue& queue, CCommLink& link, QWidget
         if (m_answerBound.isActive())
             Finish(false);
     });
+    // The time stays queued while the link reconnects; a link that keeps
+    // reconnecting before it goes is given up as any cut request is.
+    connect(&m_link, &CCommLink::connectedChanged, this, [this](bool connected) {
+        if (!m_answerBound.isActive())
+            return;
+        if (!connected)
+            m_cut = true;
+        else if (std::exchange(m_cut, false) && !m_cuts.AskAgain(m_resends))
+            Finish(false);
+    });
 }
 
 bool CDlgSetNetTime::QueueSetTime()
@@ -74,6 +86,7 @@ bool CDlgSetNetTime::QueueSetTime()
     auto command = std::make_unique<CNetCommand>(NetKind::TimeSetting, static_cast<std::uint8_t>(m_net),
                                                  CNetCommandQueue::kMasterNode, data);
     command->m_notifyWindow = this;
+    m_resends = command->m_retries;
     // A network whose master has no entry (its controller could not be
     // read) takes no command.
     if (!m_queue.AddCommand(command)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/RequestCuts.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -18,7 +20,8 @@ public:
     // Queues the time setting for the queue's current network; false when
     // the network has no row or its master no entry (the dialog then ends
     // as a failure). Unanswered, the wait ends as a failure once the link
-    // stops working at it.
+    // stops working at it, or has reconnected more often than it would
+    // resend the time.
     bool QueueSetTime();
     // 1 when a node of the network acknowledged the new time.
     int Acknowledged() const { return m_acknowledged; }
@@ -39,4 +42,8 @@ private:
     int m_acknowledged = 0;
     // Runs while the time is unanswered; restarted by every frame the link sends.
     QTimer m_answerBound;
+    // The link went down while the time waited, and the reconnects since.
+    bool m_cut = false;
+    RequestCuts m_cuts;
+    int m_resends = 0;
 };

@@ -2506,6 +2506,10 @@ struct TimeSetCase
     // Installed panels that answer nothing at all.
     std::vector<int> silent;
     bool modem = false;
+    // What the master does with every poll once it has taken the login:
+    // answers it when none, else the fault (a NAK with nakReason).
+    std::optional<PanelSimulator::Fault> masterPolls = std::nullopt;
+    std::uint8_t nakReason = 0;
 };
 
 void PrintTo(const TimeSetCase& c, std::ostream* os)
@@ -2598,9 +2602,82 @@ TEST_P(TimeSetRun, EveryAnsweringPanelGetsItsTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, TimeSetRun,
-                         testing::Values(TimeSetCase{"OnePanel", {1}, {}},
+                         testing::Values(TimeSetCase{"OnePanel", {1}, {}}, TimeSetCase{"ThreePanels", {1, 2, 3}, {}},
                                          TimeSetCase{"SilentPanelAmongAnsweringOnes", {1, 2, 3}, {3}},
                                          TimeSetCase{"SilentPanelOnTheModem", {1, 2, 3}, {3}, true}),
+                         [](const testing::TestParamInfo<TimeSetCase>& info) { return std::string(info.param.name); });
+
+// A master that takes the login and then answers no poll, in silence or
+// with a NAK whose reason the link does not act on, has the link reconnect
+// for the same poll again and again: each task still ends within its bound
+// and fails the network with its reason. The sound master beside them passes.
+class MasterAnswersNoPoll : public TimeSetRun
+{
+protected:
+    // Far above what a task takes to give the network up at the link's own
+    // timing, its resends of the master's poll and reconnects all spent.
+    static constexpr int kGiveUpBoundMs = 420000;
+};
+
+TEST_P(MasterAnswersNoPoll, TasksEndWithTheNetworkFailed)
+{
+    const TimeSetCase& c = GetParam();
+    if (c.masterPolls)
+        line.WithNode(1, [&](PanelSimulator& panel) { panel.FaultEvery(NetKind::StatusPoll, *c.masterPolls, c.nakReason); });
+    const struct
+    {
+        const char* parameter;
+        // A change waits to be sent.
+        bool change;
+        const char* passed;
+        const char* failed;
+        // What the line before the failed one names.
+        const char* reason;
+    } tasks[] = {{"\\T", false, "\r\nNet A time set.", "Net A set time failed.", "The network's time was not set."},
+                 {"\\A", false, "\r\nNet A passed.", "Net A failed.", "event log"},
+                 {"\\A", true, "\r\nNet A passed.", "Net A failed.", "still queued."}};
+    for (const char* scale : {"", "0.25"}) {
+        m_linkTimeScale = scale;
+        const int bound = !c.masterPolls ? kOwnTimingRunBoundMs : *scale ? kGiveUpBoundMs / 4 : kGiveUpBoundMs;
+        for (const auto& task : tasks) {
+            SCOPED_TRACE(::testing::Message() << task.parameter << (task.change ? " with a change" : "") << " at "
+                                              << (*scale ? scale : "the link's own timing"));
+            line.WithNode(1, [](PanelSimulator& panel) { panel.ForgetTimeSetting(); });
+            if (task.change) {
+                ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+                ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+                g_setUsers.Edit();
+                g_setUsers.m_Active = !g_setUsers.m_Active;
+                g_setUsers.Update();
+                m_doc.SetDataToProgram(1);
+                m_doc.OnCloseDocument();
+            }
+            const int exit = RunBounded(WARDIX_PROGRAM, {task.parameter}, ProgramEnvironment({}), bound);
+            const QString log = LastTaskLog();
+            if (task.parameter[1] == 'T') {
+                line.WithNode(1, [&](PanelSimulator& panel) {
+                    EXPECT_EQ(panel.LastTimeSetting().size(), c.masterPolls ? 0 : 7);
+                });
+            }
+            if (!c.masterPolls) {
+                EXPECT_EQ(exit, kExitPassed) << log.toStdString();
+                EXPECT_TRUE(log.contains(task.passed)) << log.toStdString();
+                continue;
+            }
+            EXPECT_EQ(exit, kExitTaskFailed) << log.toStdString();
+            const QStringList lines = log.split("\r\n");
+            const qsizetype failed = lines.indexOf(task.failed);
+            ASSERT_GE(failed, 1) << log.toStdString();
+            EXPECT_TRUE(lines[failed - 1].contains(task.reason)) << log.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, MasterAnswersNoPoll,
+                         testing::Values(TimeSetCase{"SoundMaster", {1}, {}},
+                                         TimeSetCase{"MasterSilentToPolls", {1}, {}, false, PanelSimulator::Fault::Drop},
+                                         // A NAK reason the link does not act on.
+                                         TimeSetCase{"MasterRefusesPolls", {1}, {}, false, PanelSimulator::Fault::Nak, 4}),
                          [](const testing::TestParamInfo<TimeSetCase>& info) { return std::string(info.param.name); });
 
 // A site of two networks, each on a line of its own: A1-A8 on COM1 beside
