@@ -193,6 +193,8 @@ std::vector<Recordset*> CWFDoc::StepTables(RunStep step)
     // which holds back a network's logs and time.
     std::vector<Recordset*> tables{&g_setVestrels, &g_setVLNetworks, &m_netCommandsSet};
     if (step == RunStep::EventLogs) {
+        // The log it writes to: events stored into a damaged table are lost.
+        tables.push_back(&g_setEventLog);
         const std::vector<Recordset*> owners = StoredEvent::OwnerTables();
         tables.insert(tables.end(), owners.begin(), owners.end());
     }

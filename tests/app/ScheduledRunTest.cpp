@@ -3587,6 +3587,8 @@ protected:
             g_setPhoneEntries.Update();
             m_doc.SetDataToProgram(1);
             m_doc.OnCloseDocument();
+            // The log then holds rows for damage to hit.
+            GiveEvents(3, 40);
         }
         ExpectACleanRunPasses();
     }
@@ -3771,13 +3773,15 @@ const LinkTableCase kLinkTableCases[] = {
     {"NetCommands.mdb", "NetCommands", kQueued},
     {"Cards.mdb", "Cards", kCredentials},
 };
-// Every other table the event logs' step looks a cardholder up in.
+// Every other table the event logs' step looks a cardholder up in, and the
+// log it stores the events in.
 const LinkTableCase kOtherCredentialTables[] = {
     {"Cards.mdb", "CardsSingle", kCredentials},
     {"Transmitters.mdb", "Transmitters", kCredentials},
     {"Transmitters.mdb", "TransmittersSingle", kCredentials},
     {"EntryCodes.mdb", "EntryCodes", kCredentials},
     {"EntryNumbers.mdb", "EntryNumbers", kCredentials},
+    {"EventLog.mdb", "Eventlog", kCredentials},
 };
 
 std::string LinkTableName(const testing::TestParamInfo<LinkTableCase>& info)
