@@ -153,10 +153,12 @@ void CWFDoc::AbandonOpening(const QString& previousPath, const ReadFailureWatch&
         app->OnOpenFailed(folder, failedPath, previousPath);
     } else {
         MessageBoxFormat(QString::fromLatin1(kUnableToOpenCloseText), folder);
-        // A file that could not be read this time may be read the next. A
-        // list the settings refuse to clear is told by them, and the program
-        // closes all the same: the next start meets the file again.
-        if (app && reads.FirstFailedFile().isEmpty())
+        // A file that could not be read this time may be read the next, and
+        // a damaged database once it is mended: the nightly runs must meet
+        // it again, failing and naming it, not stop for want of a recent
+        // installation. A list the settings refuse to clear is told by
+        // them, and the program closes all the same.
+        if (app && reads.FirstFailedFile().isEmpty() && reads.FirstDamagedDatabase().isEmpty())
             app->ClearRecentFileList();
     }
 }

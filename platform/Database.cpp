@@ -91,7 +91,7 @@ void CheckSqlite(sqlite3* db, int result, const QString& subject)
                                 QStringLiteral("'%1' is not a database file, or it is damaged.").arg(file));
     case SQLITE_CORRUPT:
         // A read of the disk that fails (EIO) is reported so too.
-        ReadFailureWatch::NoteUnsoundDatabase(file);
+        ReadFailureWatch::NoteDamagedDatabase(file);
         throw DatabaseException(JetError::NotADatabase,
                                 QStringLiteral("'%1' is damaged, or a read of it failed.").arg(file));
     case SQLITE_IOERR:

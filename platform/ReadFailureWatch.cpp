@@ -23,7 +23,16 @@ QString ReadFailureWatch::FirstFailedFile() const
     // The second look reads again, and a read that fails is noted here too.
     const std::vector<Failure> failures = m_failures;
     for (const Failure& failure : failures) {
-        if (!failure.unsound || !IsDamagedDatabaseFile(failure.path))
+        if (failure.kind == Kind::Read || !IsDamagedDatabaseFile(failure.path))
+            return failure.path;
+    }
+    return {};
+}
+
+QString ReadFailureWatch::FirstDamagedDatabase() const
+{
+    for (const Failure& failure : m_failures) {
+        if (failure.kind == Kind::Damaged)
             return failure.path;
     }
     return {};
@@ -31,12 +40,17 @@ QString ReadFailureWatch::FirstFailedFile() const
 
 void ReadFailureWatch::NoteFailedRead(const QString& path)
 {
-    Note({path, false});
+    Note({path, Kind::Read});
 }
 
 void ReadFailureWatch::NoteUnsoundDatabase(const QString& path)
 {
-    Note({path, true});
+    Note({path, Kind::NotADatabase});
+}
+
+void ReadFailureWatch::NoteDamagedDatabase(const QString& path)
+{
+    Note({path, Kind::Damaged});
 }
 
 void ReadFailureWatch::Note(const Failure& failure)

@@ -27,12 +27,23 @@ public:
     // The engine found the database at path unsound. SQLite reports a page
     // it could not read as damage: only its bytes tell the two apart.
     static void NoteUnsoundDatabase(const QString& path);
+    // The same for a file the engine took for a database whose pages it
+    // found damaged, rather than for no database at all.
+    static void NoteDamagedDatabase(const QString& path);
+    // The first such damaged database; empty when none was met.
+    QString FirstDamagedDatabase() const;
 
 private:
+    enum class Kind
+    {
+        Read,
+        NotADatabase,
+        Damaged
+    };
     struct Failure
     {
         QString path;
-        bool unsound;
+        Kind kind;
     };
     static void Note(const Failure& failure);
 

@@ -1707,6 +1707,38 @@ TEST_F(ScheduledRun, DatabaseLockedByAnotherProgramFailsThatRunAndKeepsTheRecent
     ExpectACleanRunPasses();
 }
 
+// A database whose pages are damaged as the installation opens: the run
+// fails naming the file, and the recent list keeps the installation, so the
+// nightly runs meet it again and pass once it is mended.
+TEST_F(ScheduledRun, DatabaseDamagedAtTheOpeningFailsThatRunAndKeepsTheRecentList)
+{
+    constexpr qint64 kPageSize = 4096;
+    const QString cards = SiteDatabases() + "Cards.mdb";
+    const QByteArray sound = ReadWholeFile(cards).value_or(QByteArray());
+    ASSERT_GE(sound.size(), 6 * kPageSize);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a middle page zeroed", sound.left(4 * kPageSize) + QByteArray(kPageSize, '\0') + sound.mid(5 * kPageSize)},
+        {"truncated", sound.left(3 * kPageSize)},
+    };
+    for (const auto& c : cases) {
+        for (const char* run : {"\\A", "\\B"}) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", " << run);
+            ASSERT_TRUE(WriteWholeFile(cards, c.bytes));
+            EXPECT_NE(RunProgram(run), kExitPassed);
+            const QString log = LastTaskLog();
+            EXPECT_TRUE(log.contains(cards)) << log.toStdString();
+            EXPECT_FALSE(log.contains("passed")) << log.toStdString();
+            EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
+            ASSERT_TRUE(WriteWholeFile(cards, sound));
+            EXPECT_EQ(RunProgram(run), kExitPassed) << "mended: " << LastTaskLog().toStdString();
+        }
+    }
+}
+
 // A site's folder copied in from another computer, its file titled after
 // the site, with nothing queued; its file.
 QString CopiedInSite(const QString& site, const QString& folder)
