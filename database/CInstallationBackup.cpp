@@ -579,6 +579,14 @@ bool CInstallationBackup::Restore(bool skipRegistry)
             ShowMessageBox(QStringLiteral("The backup names a folder that cannot be restored: %1").arg(from));
             return false;
         }
+        // Restored without one of its databases, the installation would
+        // keep its own file among the backup's.
+        if (const QString missing = FirstDatabaseMissingFromCopy(copy, from); !missing.isEmpty()) {
+            ShowMessageBox(QStringLiteral("'%1' is missing from the backup.\n\nThe backup was not restored; every "
+                                          "installation was left as it was.")
+                               .arg(QDir(copy).filePath(missing)));
+            return false;
+        }
         // A damaged database would be restored over a sound one.
         if (const QString unsound = FirstUnsoundDatabase(copy); !unsound.isEmpty()) {
             ShowMessageBox(QStringLiteral("%1\n\nThe backup was not restored; every installation was left as it was.")

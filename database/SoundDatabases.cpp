@@ -38,3 +38,15 @@ QString FirstUnsoundDatabase(const QString& installationFolder)
     }
     return QString();
 }
+
+QString FirstDatabaseMissingFromCopy(const QString& copyFolder, const QString& installationFolder)
+{
+    for (const DatabaseFileDef& file : Schema::InstallationFiles()) {
+        const auto path = [&file](const QString& folder) {
+            return InstallationPaths::BuildPath(InstallationPaths::kInstallationDatabase, file.fileName, folder);
+        };
+        if (QFileInfo(path(installationFolder)).isFile() && !QFileInfo(path(copyFolder)).isFile())
+            return QDir(copyFolder).relativeFilePath(path(copyFolder));
+    }
+    return QString();
+}

@@ -13,3 +13,9 @@ QStringList InstallationDatabases(const QString& installationFolder);
 // SQLite's check, by its path below the folder; empty when every one is
 // sound.
 QString FirstUnsoundDatabase(const QString& installationFolder);
+
+// The first file of the installation's database folder that the installation
+// at installationFolder holds and its copy at copyFolder lacks, by its path
+// below them; empty when the copy holds each. A copy without it would leave
+// the installation's own file among the copy's.
+QString FirstDatabaseMissingFromCopy(const QString& copyFolder, const QString& installationFolder);

@@ -1470,6 +1470,20 @@ TEST_F(DamagedDatabaseBackup, RestoreOfASetWithADamagedDatabaseRefusesNamingItAn
                 QFile::remove(copy + "-journal");
             }
         }
+        // A set without one of the installation's databases would leave the
+        // live file among the set's. New archives are the installation's own.
+        if (!file.startsWith("Database/"))
+            continue;
+        SCOPED_TRACE(file.toStdString() + " missing from the set");
+        ASSERT_TRUE(QFile::remove(copy));
+        MessageBoxScript boxes;
+        CInstallationBackup restore;
+        restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
+        EXPECT_FALSE(restore.Restore(false));
+        EXPECT_EQ(boxes.Texts(), QStringList("'" + copy + "' is missing from the backup.\n\nThe backup was not "
+                                             "restored; every installation was left as it was."));
+        EXPECT_TRUE(installation() == live);
+        ASSERT_TRUE(WriteWholeFile(copy, sound));
     }
     MessageBoxScript boxes;
     CInstallationBackup restore;
