@@ -266,7 +266,8 @@ const char* const kTaskWhileProgrammingText =
 const char* const kNoRecentInstallationText = "There is no recent installation to open: the task did not run.";
 const char* const kSettingsUnreadableText = "The program's settings could not be read: the task did not run.";
 const char* const kRunningCopyStartingText =
-    "Another copy of Wardenfold is still starting (its start-up dialog or login is open): the task did not run.";
+    "Another copy of Wardenfold is still starting (its start-up dialog, login, backup reminder or "
+    "daylight-saving notice is open): the task did not run.";
 const char* const kRunningCopyNotClosingText =
     "Another copy of Wardenfold is running and did not close: the task did not run.";
 const char* const kClosedByAnotherStartText =

@@ -308,7 +308,8 @@ TEST_F(TaskRunRefusal, WindowAtItsStartupBoxAnswersStartingAndTheOperatorsYesMak
     SetMessageBoxPresenter(previous);
     EXPECT_EQ(askerExit, 1);
     EXPECT_TRUE(LogLines().contains(
-        "Another copy of Wardenfold is still starting (its start-up dialog or login is open): the task did not run."))
+        "Another copy of Wardenfold is still starting (its start-up dialog, login, backup reminder or "
+        "daylight-saving notice is open): the task did not run."))
         << LogLines().join("\n").toStdString();
     EXPECT_TRUE(shown.contains("Backup completed successfully")) << shown.join("\n").toStdString();
     EXPECT_EQ(QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
