@@ -228,13 +228,28 @@ bool CNetCommandQueue::NetworkHasSuspendedNode(int net) const
     return false;
 }
 
+bool CNetCommandQueue::IsSuspendedEntry(int net, int node) const
+{
+    return InGrid(net, node) && GetNode(net, node) && NodeLinkState[net - 1][node - 1] == kNodeStateFailed;
+}
+
 bool CNetCommandQueue::HasSuspendedEntry(int net) const
 {
     for (int node = 1; node <= kNodes; ++node) {
-        if (InGrid(net, node) && GetNode(net, node) && NodeLinkState[net - 1][node - 1] == kNodeStateFailed)
+        if (IsSuspendedEntry(net, node))
             return true;
     }
     return false;
+}
+
+int CNetCommandQueue::CountSuspendedEntries() const
+{
+    int count = 0;
+    for (int net = 1; net <= kNetworks; ++net) {
+        for (int node = 1; node <= kNodes; ++node)
+            count += IsSuspendedEntry(net, node) ? 1 : 0;
+    }
+    return count;
 }
 
 bool CNetCommandQueue::IsNodeAvailable(int net, int node) const

@@ -99,6 +99,8 @@ public:
     bool NetworkHasSuspendedNode(int net) const;
     // A node of the network's entries is suspended.
     bool HasSuspendedEntry(int net) const;
+    // The suspended entries of every network.
+    int CountSuspendedEntries() const;
     bool IsNodeAvailable(int net, int node) const;
     int GetNodeIcon(int net, int node, int view) const;
     int CountNodes(int net) const;
@@ -140,6 +142,7 @@ public:
 
 private:
     static bool InGrid(int net, int node);
+    bool IsSuspendedEntry(int net, int node) const;
     std::unique_ptr<CNetQueueNode>& Slot(int net, int node);
     bool NodeHasStoredWork(int net, int node);
     bool NetworkHasStoredWork(int net);

@@ -161,8 +161,10 @@ private:
     void VisitListedNetworks(RunStep step, NetworkIntTable& done, int& stepState, const QString& notDone, Visit visit);
     // Ends a scheduled send step whose link is down for good or whose queue stopped shrinking.
     void CheckSendStep();
-    // Counts the link's cuts of a scheduled send step that sent nothing between them.
+    // Counts the link's cuts of a scheduled send step that got nowhere between them.
     void CountSendCut(bool connected);
+    // Commands sent and nodes suspended tell the send step gets on.
+    LinkProgress SendProgress() const;
 
     std::unique_ptr<ILinkTransport> m_transport;
     std::unique_ptr<CCommLink> m_link;
@@ -188,10 +190,8 @@ private:
     QElapsedTimer m_sendStall;
     int m_stallPending = 0;
     // The scheduled send step's stored commands wait as one request: the
-    // link went down, the pending count at the last reconnect, its cuts, and
-    // whether the step is given up.
+    // link went down, its cuts, and whether the step is given up.
     bool m_sendCut = false;
-    int m_cutPending = 0;
     RequestCuts m_sendCuts;
     bool m_sendGivenUp = false;
     bool m_simpleMode = false;

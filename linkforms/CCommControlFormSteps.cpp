@@ -165,8 +165,7 @@ void CCommControlForm::OnStepSend()
     if (NetworkCount() >= 2 && m_network->currentIndex() != 0)
         SelectNetwork(m_network->itemData(0).toInt());
     m_sendCut = false;
-    m_cutPending = m_doc->GetPendingCommandCount();
-    m_sendCuts.Reset();
+    m_sendCuts.Reset(SendProgress());
     m_sendGivenUp = false;
     OnOnOffLine();
     if (!IsConnected() || (NetworkCount() < 2 && m_doc->CountQueuedCommands() == 0))
@@ -233,15 +232,14 @@ void CCommControlForm::CountSendCut(bool connected)
     }
     if (!std::exchange(m_sendCut, false))
         return;
-    // A command sent since the last reconnect is progress: the count starts afresh.
-    const int pending = m_doc->GetPendingCommandCount();
-    if (pending != m_cutPending) {
-        m_cutPending = pending;
-        m_sendCuts.Reset();
-    }
     const int resends = CNetCommand(NetKind::NodeCommand, 1, CNetCommandQueue::kMasterNode).m_retries;
-    if (!m_sendCuts.AskAgain(resends))
+    if (!m_sendCuts.AskAgain(resends, SendProgress()))
         m_sendGivenUp = true;
+}
+
+LinkProgress CCommControlForm::SendProgress() const
+{
+    return {m_doc->GetPendingCommandCount(), m_doc->NetQueue().CountSuspendedEntries()};
 }
 
 template <typename Visit>

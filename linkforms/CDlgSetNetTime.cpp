@@ -54,13 +54,14 @@ CDlgSetNetTime::CDlgSetNetTime(CNetCommandQueue& queue, CCommLink& link, QWidget
             Finish(false);
     });
     // The time stays queued while the link reconnects; a link that keeps
-    // reconnecting before it goes is given up as any cut request is.
+    // reconnecting before it goes, suspending no silent node on the way, is
+    // given up as any cut request is.
     connect(&m_link, &CCommLink::connectedChanged, this, [this](bool connected) {
         if (!m_answerBound.isActive())
             return;
         if (!connected)
             m_cut = true;
-        else if (std::exchange(m_cut, false) && !m_cuts.AskAgain(m_resends))
+        else if (std::exchange(m_cut, false) && !m_cuts.AskAgain(m_resends, {0, m_queue.CountSuspendedEntries()}))
             Finish(false);
     });
 }
@@ -87,6 +88,7 @@ bool CDlgSetNetTime::QueueSetTime()
                                                  CNetCommandQueue::kMasterNode, data);
     command->m_notifyWindow = this;
     m_resends = command->m_retries;
+    m_cuts.Reset({0, m_queue.CountSuspendedEntries()});
     // A network whose master has no entry (its controller could not be
     // read) takes no command.
     if (!m_queue.AddCommand(command)) {

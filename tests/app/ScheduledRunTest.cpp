@@ -329,6 +329,23 @@ protected:
         EXPECT_FALSE(log.contains("not collected")) << log.toStdString();
     }
 
+    // A controller row, with its image, for the node of the network row.
+    void AddController(int net, int node, std::int32_t networkRow)
+    {
+        const QString file = QStringLiteral("Vestrel%1%2.dat").arg(net).arg(node);
+        g_setVestrels.AddNew();
+        g_setVestrels.m_VestrelName = QStringLiteral("Panel ") + NetRunResults::NodeName(net, node);
+        g_setVestrels.m_NetAddress = static_cast<std::uint8_t>(net);
+        g_setVestrels.m_NodeAddress = static_cast<std::uint8_t>(node);
+        g_setVestrels.m_NodeID = networkRow;
+        g_setVestrels.m_FileName = file;
+        g_setVestrels.m_PanelType = 1;
+        g_setVestrels.Update();
+        CVLMemory image;
+        ASSERT_TRUE(image.LoadFile(m_doc.BuildPath(CWFDoc::kVestrels, file), 1, static_cast<std::uint8_t>(net * 10 + node),
+                                   {'0', '0', '1'}));
+    }
+
     PanelLine line{EventCollection::kNetA, {1, 2, 3}};
     // The link's timing in the runs, as a fraction of its own; empty for its own.
     QString m_linkTimeScale = kLinkTimeScale;
@@ -2547,7 +2564,8 @@ TEST_F(ScheduledRun, RunWhoseAskerHasGoneDoesItsWholeTask)
 struct TimeSetCase
 {
     const char* name;
-    // The panels of A1-A3 the installation keeps.
+    // The panels of A1-A8 the installation keeps; those past A3 are wired
+    // and added to it.
     std::vector<int> installed;
     // Installed panels that answer nothing at all.
     std::vector<int> silent;
@@ -2556,6 +2574,8 @@ struct TimeSetCase
     // answers it when none, else the fault (a NAK with nakReason).
     std::optional<PanelSimulator::Fault> masterPolls = std::nullopt;
     std::uint8_t nakReason = 0;
+    // The link's timings the runs take, as fractions of its own ("" for its own).
+    std::vector<const char*> scales = {"", "0.25"};
 };
 
 void PrintTo(const TimeSetCase& c, std::ostream* os)
@@ -2585,6 +2605,15 @@ protected:
                 continue;
             ASSERT_TRUE(g_setVestrels.FindByAddress(1, node));
             g_setVestrels.Delete();
+        }
+        ASSERT_TRUE(g_setVLNetworks.FindFirst("Net = 1"));
+        const std::int32_t networkA = g_setVLNetworks.m_NodeID;
+        for (int node : c.installed) {
+            if (node <= 3)
+                continue;
+            WirePanel(line, node);
+            AddController(1, node, networkA);
+            m_doc.SetDataToProgram(1);
         }
         if (c.modem) {
             PutModemOnLine(line);
@@ -2619,7 +2648,7 @@ protected:
 TEST_P(TimeSetRun, EveryAnsweringPanelGetsItsTime)
 {
     const TimeSetCase& c = GetParam();
-    for (const char* scale : {"", "0.25"}) {
+    for (const char* scale : c.scales) {
         SCOPED_TRACE(*scale ? scale : "the link's own timing");
         m_linkTimeScale = scale;
         for (int node : c.installed)
@@ -2650,7 +2679,18 @@ TEST_P(TimeSetRun, EveryAnsweringPanelGetsItsTime)
 INSTANTIATE_TEST_SUITE_P(Networks, TimeSetRun,
                          testing::Values(TimeSetCase{"OnePanel", {1}, {}}, TimeSetCase{"ThreePanels", {1, 2, 3}, {}},
                                          TimeSetCase{"SilentPanelAmongAnsweringOnes", {1, 2, 3}, {3}},
-                                         TimeSetCase{"SilentPanelOnTheModem", {1, 2, 3}, {3}, true}),
+                                         TimeSetCase{"SilentPanelOnTheModem", {1, 2, 3}, {3}, true},
+                                         // Each silent slave has the link reconnect once before it is
+                                         // suspended: more reconnects than the time is resent, each
+                                         // getting on with the pass. A8, the last of the pass, answers.
+                                         TimeSetCase{.name = "SixSilentPanelsAmongAnsweringOnes",
+                                                     .installed = {1, 2, 3, 4, 5, 6, 7, 8},
+                                                     .silent = {2, 3, 4, 5, 6, 7},
+                                                     .scales = {"0.25"}},
+                                         TimeSetCase{.name = "SixSilentPanelsAmongAnsweringOnesAtTheLinksOwnTiming",
+                                                     .installed = {1, 2, 3, 4, 5, 6, 7, 8},
+                                                     .silent = {2, 3, 4, 5, 6, 7},
+                                                     .scales = {""}}),
                          [](const testing::TestParamInfo<TimeSetCase>& info) { return std::string(info.param.name); });
 
 // A master that takes the login and then answers no poll, in silence or
@@ -2753,22 +2793,6 @@ protected:
             AddController(2, node, networkB);
         m_doc.SetDataToProgram(1);
         m_doc.OnCloseDocument();
-    }
-
-    void AddController(int net, int node, std::int32_t networkRow)
-    {
-        const QString file = QStringLiteral("Vestrel%1%2.dat").arg(net).arg(node);
-        g_setVestrels.AddNew();
-        g_setVestrels.m_VestrelName = QStringLiteral("Panel ") + NetRunResults::NodeName(net, node);
-        g_setVestrels.m_NetAddress = static_cast<std::uint8_t>(net);
-        g_setVestrels.m_NodeAddress = static_cast<std::uint8_t>(node);
-        g_setVestrels.m_NodeID = networkRow;
-        g_setVestrels.m_FileName = file;
-        g_setVestrels.m_PanelType = 1;
-        g_setVestrels.Update();
-        CVLMemory image;
-        ASSERT_TRUE(image.LoadFile(m_doc.BuildPath(CWFDoc::kVestrels, file), 1, static_cast<std::uint8_t>(net * 10 + node),
-                                   {'0', '0', '1'}));
     }
 
     PanelLine& LineOf(int net) { return net == 1 ? line : lineB; }
