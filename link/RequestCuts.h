@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // How far the link got with its work while a wait went on.
 struct LinkProgress
 {
@@ -25,6 +27,7 @@ public:
     void Reset(const LinkProgress& at)
     {
         m_cuts = 0;
+        m_down = false;
         m_progress = at;
     }
     // One more cut of a request the link resends `resends` times; true while
@@ -40,8 +43,19 @@ public:
         }
         return AskAgain(resends);
     }
+    // The link went down (false) or came back (true) while the wait went on:
+    // each return after a fall is one more cut. True while the wait may go on.
+    bool LinkChanged(bool connected, int resends, const LinkProgress& now)
+    {
+        if (!connected) {
+            m_down = true;
+            return true;
+        }
+        return !std::exchange(m_down, false) || AskAgain(resends, now);
+    }
 
 private:
     int m_cuts = 0;
+    bool m_down = false;
     LinkProgress m_progress;
 };

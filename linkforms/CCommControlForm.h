@@ -189,9 +189,8 @@ private:
     QTimer m_runWatch;
     QElapsedTimer m_sendStall;
     int m_stallPending = 0;
-    // The scheduled send step's stored commands wait as one request: the
-    // link went down, its cuts, and whether the step is given up.
-    bool m_sendCut = false;
+    // The scheduled send step's stored commands wait as one request: its
+    // cuts, and whether the step is given up.
     RequestCuts m_sendCuts;
     bool m_sendGivenUp = false;
     bool m_simpleMode = false;

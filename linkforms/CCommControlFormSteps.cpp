@@ -20,7 +20,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 constexpr int kErrorLineBlanksAtProgram = 26;
@@ -164,7 +163,6 @@ void CCommControlForm::OnStepSend()
     }
     if (NetworkCount() >= 2 && m_network->currentIndex() != 0)
         SelectNetwork(m_network->itemData(0).toInt());
-    m_sendCut = false;
     m_sendCuts.Reset(SendProgress());
     m_sendGivenUp = false;
     OnOnOffLine();
@@ -226,14 +224,8 @@ void CCommControlForm::CountSendCut(bool connected)
 {
     if (TaskStepSend != kStepPosted || !IsScheduledProgramOrTime() || !m_doc)
         return;
-    if (!connected) {
-        m_sendCut = true;
-        return;
-    }
-    if (!std::exchange(m_sendCut, false))
-        return;
     const int resends = CNetCommand(NetKind::NodeCommand, 1, CNetCommandQueue::kMasterNode).m_retries;
-    if (!m_sendCuts.AskAgain(resends, SendProgress()))
+    if (!m_sendCuts.LinkChanged(connected, resends, SendProgress()))
         m_sendGivenUp = true;
 }
 

@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace {
 constexpr int kFinishedResult = 1;
 // Far longer than a working link goes between two frames: the longest wait
@@ -59,9 +57,7 @@ CDlgSetNetTime::CDlgSetNetTime(CNetCommandQueue& queue, CCommLink& link, QWidget
     connect(&m_link, &CCommLink::connectedChanged, this, [this](bool connected) {
         if (!m_answerBound.isActive())
             return;
-        if (!connected)
-            m_cut = true;
-        else if (std::exchange(m_cut, false) && !m_cuts.AskAgain(m_resends, {0, m_queue.CountSuspendedEntries()}))
+        if (!m_cuts.LinkChanged(connected, m_resends, {0, m_queue.CountSuspendedEntries()}))
             Finish(false);
     });
 }

@@ -42,9 +42,7 @@ private:
     int m_acknowledged = 0;
     // Runs while the time is unanswered; restarted by every frame the link sends.
     QTimer m_answerBound;
-    // The link went down while the time waited, and the reconnects since it
-    // last got on.
-    bool m_cut = false;
+    // The reconnects while the time waited, since the link last got on.
     RequestCuts m_cuts;
     int m_resends = 0;
 };
