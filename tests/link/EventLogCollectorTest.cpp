@@ -253,6 +253,8 @@ protected:
     {
         OpenAll();
         ResetLinkRunState();
+        // What an earlier case's run left is no result of this one.
+        NetTaskResult.fill(kTaskNetUnused);
         for (auto& row : NodeLinkState)
             row.fill(kNodeStateAnswers);
         for (int node = 1; node <= 5; ++node) {
