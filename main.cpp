@@ -57,8 +57,9 @@ void InstallDialogHooks(CWFApp& app)
             return QString();
         return dialog.Request().path;
     };
+    // Owned by the main window, it closes with it as Cancel closes it.
     hooks.installationsDialog = [] {
-        CInstallationsDlg dialog(0);
+        CInstallationsDlg dialog(0, qobject_cast<QWidget*>(GetMainWindow()));
         return dialog.exec() == QDialog::Accepted ? dialog.GetPath() : QString();
     };
 }

@@ -11,10 +11,15 @@ namespace {
 const QByteArray kCloseRequest = "close\n";
 const QByteArray kBusyReply = "busy\n";
 const QByteArray kClosingReply = "closing\n";
+const QByteArray kClosingNowReply = "closing now\n";
 const QByteArray kStartingReply = "starting\n";
 constexpr int kSocketWaitMs = 2000;
 constexpr int kLockRetryMs = 100;
-// Only how often a waiting asker looks at its line; it never gives up on it.
+// A copy whose event loop runs answers at once, and a window that agreed
+// ends at once: one that does neither within this is stuck (stopped, blocked
+// on a read, its display frozen).
+constexpr int kAnswerWaitMs = 10000;
+// How often a waiting asker looks at the line of a run that closes after its step.
 constexpr int kLineWatchMs = 1000;
 
 const char* const kAgreedProperty = "agreedToClose";
@@ -80,30 +85,42 @@ CSingleInstance::CloseResult CSingleInstance::AskRunningCopyToClose()
         }
         socket.write(kCloseRequest);
         socket.waitForBytesWritten(kSocketWaitMs);
-        // The copy answers once its event loop runs; one still starting
-        // answers then, or hangs up as it ends.
-        while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState)
-            socket.waitForReadyRead(kLineWatchMs);
+        QElapsedTimer asked;
+        asked.start();
+        // One still starting answers once its event loop runs, or hangs up as it ends.
+        while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
+               asked.elapsed() < kAnswerWaitMs)
+            socket.waitForReadyRead(static_cast<int>(kAnswerWaitMs - asked.elapsed()));
         const QByteArray reply = socket.canReadLine() ? socket.readLine() : QByteArray();
+        if (reply.isEmpty() && socket.state() == QLocalSocket::ConnectedState)
+            return CloseResult::NotAnswering;
         if (reply == kBusyReply)
             return CloseResult::Programming;
         if (reply == kStartingReply)
             return CloseResult::Starting;
-        if (!reply.isEmpty() && reply != kClosingReply)
+        const bool endsAtOnce = reply == kClosingNowReply;
+        if (!reply.isEmpty() && !endsAtOnce && reply != kClosingReply)
             return CloseResult::NotAnswering;
         // It agreed, or hung up as it ended: it lets go of the lock when it
-        // ends, and each step it may still finish ends within its own bounds.
-        while (socket.state() == QLocalSocket::ConnectedState)
+        // ends. A run ends after the step it is in, which ends within its own
+        // bounds; a window ends at once.
+        asked.restart();
+        while (socket.state() == QLocalSocket::ConnectedState) {
+            if (endsAtOnce && asked.elapsed() >= kAnswerWaitMs)
+                return CloseResult::NotAnswering;
             socket.waitForReadyRead(kLineWatchMs);
+        }
         if (m_lock.tryLock(kSocketWaitMs))
             return CloseResult::Closed;
         // Another start took the lock first: that copy is asked in turn.
     }
 }
 
-void CSingleInstance::Listen(std::function<Answer()> answer, std::function<void()> askersGone)
+void CSingleInstance::Listen(std::function<Answer()> answer, std::function<void()> closeNow,
+                             std::function<void()> askersGone)
 {
     m_answer = std::move(answer);
+    m_closeNow = std::move(closeNow);
     m_askersGone = std::move(askersGone);
     m_server = std::make_unique<QLocalServer>();
     QLocalServer::removeServer(m_serverName);
@@ -116,24 +133,40 @@ void CSingleInstance::OnConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            if (socket->property(kAgreedProperty).toBool())
-                OnAskerGone();
+            ForgetAsker(socket);
             socket->deleteLater();
         });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine() || socket->readLine() != kCloseRequest)
                 return;
             const Answer answer = m_answer ? m_answer() : Answer::Starting;
-            socket->write(answer == Answer::Busy      ? kBusyReply
-                          : answer == Answer::Closing ? kClosingReply
-                                                      : kStartingReply);
-            socket->flush();
-            if (answer == Answer::Closing) {
+            // Counted before the answer goes: a line found closed while it is
+            // written is an asker gone, and the close is withdrawn.
+            if (answer == Answer::Closing || answer == Answer::ClosingNow) {
                 socket->setProperty(kAgreedProperty, true);
                 ++m_waitingAskers;
             }
+            socket->write(answer == Answer::Busy         ? kBusyReply
+                          : answer == Answer::Closing    ? kClosingReply
+                          : answer == Answer::ClosingNow ? kClosingNowReply
+                                                         : kStartingReply);
+            socket->flush();
+            if (socket->state() != QLocalSocket::ConnectedState) {
+                ForgetAsker(socket);
+                return;
+            }
+            if (answer == Answer::ClosingNow && m_closeNow)
+                m_closeNow();
         });
     }
+}
+
+void CSingleInstance::ForgetAsker(QLocalSocket* socket)
+{
+    if (!socket->property(kAgreedProperty).toBool())
+        return;
+    socket->setProperty(kAgreedProperty, false);
+    OnAskerGone();
 }
 
 void CSingleInstance::OnAskerGone()

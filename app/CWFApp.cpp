@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CSingleInstance.h"
 #include "app/CWFDoc.h"
+#include "app/CloseGuard.h"
 #include "app/CommandLine.h"
 #include "app/DstChangeNotice.h"
 #include "app/InstallationTemplate.h"
@@ -33,6 +34,7 @@
 #include "platform/Clock.h"
 #include "platform/DatabaseException.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenModals.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowMessages.h"
@@ -429,7 +431,9 @@ bool CWFApp::ClaimSingleInstance()
             break;
         }
     }
-    m_singleInstance->Listen([this] { return AnswerCloseRequest(); }, [this] { WithdrawClose(); });
+    m_singleInstance->Listen([this] { return AnswerCloseRequest(); },
+                             [this] { SendAppMessage(m_mainFrame.get(), Msg::WM_CLOSE); },
+                             [this] { WithdrawClose(); });
     return true;
 }
 
@@ -446,15 +450,15 @@ CSingleInstance::Answer CWFApp::AnswerCloseRequest()
         return CSingleInstance::Answer::Closing;
     }
     // The start-up boxes wait for the operator, whose answer must do what it says.
-    QObject* mainWindow = GetMainWindow();
-    if (!m_initialised || !mainWindow)
+    if (!m_initialised || !m_mainFrame)
         return CSingleInstance::Answer::Starting;
-    // Closed now, the window would cut the programming it does or ask the
-    // operator whether to.
-    if (QueueBeingCreated || IsNetworkQueueBusy())
+    // The window closes as soon as the answer has gone, with nothing run in
+    // between, so this is what its close finds: it would cut the programming
+    // it does, ask the operator, or leave a window of its own open.
+    if (DecideClose(QueueBeingCreated, IsNetworkQueueBusy(), false) != CloseDecision::Close ||
+        HasUnownedWindowOpen(m_mainFrame.get()))
         return CSingleInstance::Answer::Busy;
-    PostAppMessage(mainWindow, Msg::WM_CLOSE);
-    return CSingleInstance::Answer::Closing;
+    return CSingleInstance::Answer::ClosingNow;
 }
 
 void CWFApp::WithdrawClose()

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 bool IsOwnedBy(const QWidget* window, const QWidget* widget)
@@ -32,4 +34,12 @@ bool HasOpenModal(const QWidget* widget)
             return true;
     }
     return false;
+}
+
+bool HasUnownedWindowOpen(const QWidget* widget)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [widget](const QWidget* window) {
+        return window != widget && window->isVisible() && !IsOwnedBy(window, widget);
+    });
 }

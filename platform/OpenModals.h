@@ -7,3 +7,7 @@ class QWidget;
 // are owned by the main window whoever asks. The code that opened it is still
 // on the stack below the dialog's own event loop, so the widget must outlive it.
 bool HasOpenModal(const QWidget* widget);
+
+// True while a visible top-level window is open that the widget does not own:
+// closing the widget would leave it open.
+bool HasUnownedWindowOpen(const QWidget* widget);

@@ -24,6 +24,7 @@
 #include "platform/LockKeys.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/StandInViews.h"
@@ -31,6 +32,11 @@
 #include "tests/support/UnreadableFile.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QDialog>
+#include <QCryptographicHash>
+#include <QLocalSocket>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QDir>
@@ -282,6 +288,94 @@ TEST_F(MainFrameTest, BusyQueueAsksAndOnlyYesRequestsTheStop)
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(boxes.Shown().size(), 2);
 }
+
+// A later scheduled start asks the window to close. The window agrees only
+// when its close asks nobody and ends it at once, and then closes with
+// nothing run between its answer and its close: work that starts right
+// after the answer (the next read of an event-log reading) finds it closed.
+struct CloseRequestCase
+{
+    const char* name;
+    // What the window is doing when the request comes.
+    bool queueBusy;
+    bool programmingRun;
+    bool ownedDialogOpen;
+    bool ownWindowOpen;
+    const char* reply;
+};
+
+void PrintTo(const CloseRequestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CloseRequest : public MainFrameTest, public testing::WithParamInterface<CloseRequestCase>
+{
+};
+
+TEST_P(CloseRequest, WindowClosesAtOnceOnlyWhenItsCloseAsksNobody)
+{
+    const CloseRequestCase& c = GetParam();
+    bool busy = c.queueBusy;
+    bool probed = false;
+    Hooks().queueBusy = [&] {
+        // The queue starts its next work as soon as events run again.
+        if (!probed)
+            QTimer::singleShot(0, [&busy] { busy = true; });
+        probed = true;
+        return busy;
+    };
+    QueueBeingCreated = c.programmingRun ? 1 : 0;
+    QDialog ownWindow;
+    if (c.ownWindowOpen)
+        ownWindow.show();
+    const QByteArray hash = QCryptographicHash::hash(QDir(ProgramFolder()).absolutePath().toUtf8(),
+                                                     QCryptographicHash::Sha1).toHex().left(16);
+    QLocalSocket asker;
+    asker.connectToServer(QStringLiteral("Wardix-") + QString::fromLatin1(hash));
+    ASSERT_TRUE(asker.waitForConnected(5000));
+    asker.write("close\n");
+    asker.flush();
+    QElapsedTimer waited;
+    waited.start();
+    const auto awaitReply = [&] {
+        while (!asker.canReadLine() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    // The program's own event loop, which a closed window ends: an owned
+    // dialog left open answers from its own loop inside it.
+    QDialog owned(frame);
+    int dialogResult = QDialog::Rejected;
+    QTimer::singleShot(0, [&] {
+        if (c.ownedDialogOpen) {
+            QTimer::singleShot(0, &owned, awaitReply);
+            dialogResult = owned.exec();
+        }
+        awaitReply();
+        QCoreApplication::exit();
+    });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(); });
+    bound.start(10000);
+    QApplication::exec();
+    const QByteArray reply = asker.readLine();
+    EXPECT_EQ(reply, c.reply);
+    EXPECT_EQ(frame->isVisible(), reply != "closing now\n");
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("\n").toStdString();
+    EXPECT_EQ(dialogResult, QDialog::Rejected) << "closed as Cancel closes it";
+    EXPECT_EQ(ownWindow.isVisible(), c.ownWindowOpen) << "a window it does not own is left as it was";
+    QueueBeingCreated = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScheduledStart, CloseRequest,
+    testing::Values(CloseRequestCase{"Idle", false, false, false, false, "closing now\n"},
+                    CloseRequestCase{"OwnedDialogOpen", false, false, true, false, "closing now\n"},
+                    CloseRequestCase{"WindowItDoesNotOwnOpen", false, false, false, true, "busy\n"},
+                    CloseRequestCase{"QueueAtWork", true, false, false, false, "busy\n"},
+                    CloseRequestCase{"ProgrammingRunUnderWay", false, true, false, false, "busy\n"}),
+    [](const testing::TestParamInfo<CloseRequestCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainFrameTest, QueueWorkDisablesFileNewBackupAndSetTime)
 {

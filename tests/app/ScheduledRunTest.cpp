@@ -54,6 +54,9 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -2549,6 +2552,41 @@ TEST_F(ScheduledRun, RunWhoseAskerHasGoneDoesItsWholeTask)
         }
         EXPECT_EQ(asker.readLine(), "closing\n");
     }
+    const bool ended = run.waitForFinished(kRunBoundMs);
+    line.SetRequestHook({});
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(run.exitCode(), kExitPassed) << LastRunLog().toStdString();
+    EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
+    EXPECT_FALSE(LastRunLog().contains("closed by another start")) << LastRunLog().toStdString();
+    ExpectThePanelsHoldWhatTheDatabasesGive();
+}
+
+// A run stopped inside its task (SIGSTOP, as a read of a network share or a
+// frozen display stops it) answers nothing: the later start ends at once
+// with its reason and waits for nothing. Going on, the run reads that
+// request of an asker that has gone, and does its whole task.
+TEST_F(ScheduledRun, RunThatDoesNotAnswerEndsTheLaterAndThenDoesItsWholeTask)
+{
+    std::atomic<bool> sending{false};
+    line.SetRequestHook([&](const QByteArray& request) {
+        if ((Frame::ByteAt(request, Frame::kCodeOffset) & 0x7F) == NetKind::LinkLogin)
+            sending = true;
+        return PanelLine::RequestAction::Answer;
+    });
+    QProcess run;
+    run.setProcessEnvironment(ProgramEnvironment({}));
+    run.start(WARDIX_PROGRAM, {"\\A"});
+    ASSERT_TRUE(run.waitForStarted());
+    while (!sending && run.state() != QProcess::NotRunning)
+        run.waitForFinished(kCutWatchMs);
+    ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGSTOP), 0);
+    const int later = RunProgram("\\B");
+    const QString laterLog = LastTaskLog();
+    ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGCONT), 0);
+    EXPECT_EQ(later, kExitRefused) << laterLog.toStdString();
+    EXPECT_TRUE(laterLog.contains("\r\nAnother copy of Wardenfold is running and did not close: the task did not "
+                                  "run.\r\nAuto-backup failed.\r\n"))
+        << laterLog.toStdString();
     const bool ended = run.waitForFinished(kRunBoundMs);
     line.SetRequestHook({});
     ASSERT_TRUE(ended);

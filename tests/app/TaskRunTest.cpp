@@ -23,10 +23,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 
@@ -220,25 +222,33 @@ TEST_F(TaskRunRefusal, AnotherCopyThatDoesNotAnswerEndsTheRunAtOnceWithItsReason
 }
 
 // The running copy answers from its own thread, as another process would.
-TEST_F(TaskRunRefusal, RunningCopyAnswersBusyOrStartingAndIsLeftRunning)
+// None of these ends, so none is closed: a copy that answers nothing (its
+// event loop stopped) and a window that agreed and stays are not waited for
+// past the bound.
+TEST_F(TaskRunRefusal, RunningCopyThatDoesNotCloseIsLeftRunning)
 {
     EnsureFolder(env.ProgramFolderPath());
     const struct
     {
+        const char* name;
         CSingleInstance::Answer answer;
+        bool eventLoopStopped;
         CSingleInstance::CloseResult result;
     } cases[] = {
-        {CSingleInstance::Answer::Busy, CSingleInstance::CloseResult::Programming},
-        {CSingleInstance::Answer::Starting, CSingleInstance::CloseResult::Starting},
+        {"busy", CSingleInstance::Answer::Busy, false, CSingleInstance::CloseResult::Programming},
+        {"starting", CSingleInstance::Answer::Starting, false, CSingleInstance::CloseResult::Starting},
+        {"agreed and stays", CSingleInstance::Answer::ClosingNow, false, CSingleInstance::CloseResult::NotAnswering},
+        {"event loop stopped", CSingleInstance::Answer::ClosingNow, true, CSingleInstance::CloseResult::NotAnswering},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.result));
+        SCOPED_TRACE(c.name);
         QThread thread;
         thread.start();
         auto* running = new CSingleInstance(ProgramFolder());
         ASSERT_TRUE(running->TryAcquire());
         running->moveToThread(&thread);
-        int asked = 0;
+        std::atomic<int> asked{0};
+        std::atomic<int> closes{0};
         QMetaObject::invokeMethod(
             running,
             [&] {
@@ -247,17 +257,27 @@ TEST_F(TaskRunRefusal, RunningCopyAnswersBusyOrStartingAndIsLeftRunning)
                         ++asked;
                         return c.answer;
                     },
-                    {});
+                    [&] { ++closes; }, {});
             },
             Qt::BlockingQueuedConnection);
+        QSemaphore stopped;
+        if (c.eventLoopStopped)
+            QMetaObject::invokeMethod(running, [&stopped] { stopped.acquire(); });
         CSingleInstance later(ProgramFolder());
         EXPECT_FALSE(later.TryAcquire());
         EXPECT_EQ(later.AskRunningCopyToClose(), c.result);
         EXPECT_FALSE(later.TryAcquire());
+        // Going on, the stopped copy reads the request of an asker that has gone.
+        stopped.release();
+        QElapsedTimer waited;
+        waited.start();
+        while (asked == 0 && waited.elapsed() < kBuiltProgramBoundMs)
+            QThread::msleep(10);
         QMetaObject::invokeMethod(running, [running] { delete running; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         EXPECT_EQ(asked, 1);
+        EXPECT_EQ(closes, c.eventLoopStopped ? 0 : c.answer == CSingleInstance::Answer::ClosingNow ? 1 : 0);
     }
 }
 
