@@ -5,24 +5,59 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
-// A key that types a character, rather than one that moves, deletes or
-// calls a command.
-bool TypesCharacter(const QEvent& event)
+// The characters of an input mask that stand for what the operator types;
+// every other one the mask puts in by itself.
+const QString kMaskCodes = QStringLiteral("AaNnXx90DdHhBb#<>!{}[]\\");
+
+// A character the field's mask holds by itself, as the ':' of a time: typed,
+// it only steps over it.
+bool IsMaskLiteral(const QLineEdit& field, QChar c)
 {
-    if (event.type() == QEvent::InputMethod)
-        return !static_cast<const QInputMethodEvent&>(event).commitString().isEmpty();
-    if (event.type() != QEvent::KeyPress)
-        return false;
-    const auto& key = static_cast<const QKeyEvent&>(event);
-    return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !key.text().isEmpty()
-        && key.text().front().isPrint();
+    const QString mask = field.inputMask().section(QLatin1Char(';'), 0, 0);
+    return mask.contains(c) && !kMaskCodes.contains(c);
 }
 
-// Sees the field as it was before each event that may edit it, so that an
-// edit can be told from one that changed nothing: the field marks both
-// modified alike.
+// The event types a character into the field, rather than moving, deleting
+// or calling a command.
+bool TypesCharacter(const QLineEdit& field, const QEvent& event)
+{
+    QString typed;
+    if (event.type() == QEvent::InputMethod) {
+        typed = static_cast<const QInputMethodEvent&>(event).commitString();
+    } else if (event.type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            typed = key.text();
+    }
+    return std::any_of(typed.begin(), typed.end(),
+                       [&field](QChar c) { return c.isPrint() && !IsMaskLiteral(field, c); });
+}
+
+// The operator's input reaches the field by these; the field also hears
+// queries in the middle of an edit, which must not be taken for its start.
+bool BringsInput(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Sees the field as it was before each of the operator's inputs, so that an
+// edit is told by the text he saw change: the field marks an undo or a key
+// that changed nothing modified alike.
 class OperatorKeys : public QObject
 {
 public:
@@ -32,35 +67,38 @@ public:
         field.installEventFilter(this);
         connect(&field, &QLineEdit::inputRejected, this, [this] { m_typed = false; });
         connect(&field, &QLineEdit::textEdited, this, &OperatorKeys::Edited);
-        connect(&field, &QLineEdit::textChanged, this, &OperatorKeys::Note);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        Note();
-        m_typed = TypesCharacter(*event);
+        if (BringsInput(*event)) {
+            Note();
+            m_typed = TypesCharacter(m_field, *event);
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // The flag holds the entries before this input: the operator's earlier
+    // ones, cleared by a refill, set by the page for a row it emptied.
     void Note()
     {
-        m_text = m_field.text();
-        m_modified = m_field.isModified();
+        m_shown = m_field.displayText();
+        m_entered = m_field.isModified();
     }
 
-    void Edited(const QString& text)
+    void Edited()
     {
-        if (text == m_text && !m_typed && !m_modified)
-            m_field.setModified(false);
+        m_field.setModified(m_entered || m_typed || m_field.displayText() != m_shown);
+        m_typed = false;
         Note();
     }
 
     QLineEdit& m_field;
-    QString m_text;
-    bool m_modified = false;
-    // The event under way types a character the field takes.
+    QString m_shown;
+    bool m_entered = false;
+    // The input under way types a character the field takes.
     bool m_typed = false;
 };
 

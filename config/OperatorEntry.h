@@ -6,12 +6,14 @@
 
 class QLineEdit;
 
-// Keeps field's modified flag to the operator's keys: a key that changes no
-// character of it (Backspace or Delete over blanks, Ctrl+A then Delete of an
-// empty field, a paste the mask drops) leaves the flag as it was. Once his
-// keys changed the text, it holds an entry even when typed back as it was,
-// and a character typed over the same one is typed too. Every field read
-// through OperatorEntry is followed so from its making.
+// Keeps field's modified flag to the text the operator saw change: an input
+// that changes no character of it (Backspace or Delete over blanks, Ctrl+A
+// then Delete or Ctrl+X of an empty field, an undo or redo of those, a paste
+// or an input method's commit the mask drops, the mask's own ':' typed)
+// leaves the flag as it was. Once his input changed the text, it holds an
+// entry even when brought back as it was, and a character typed over the same
+// one is typed too. Every field read through OperatorEntry is followed so
+// from its making.
 void FollowOperatorKeys(QLineEdit& field);
 
 // What the operator typed into field since it was filled, none while he left

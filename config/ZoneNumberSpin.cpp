@@ -18,9 +18,10 @@ ZoneNumberSpin::ZoneNumberSpin(int maximum, QWidget* parent) : QSpinBox(parent)
         }
         emit ZoneEntered();
     });
-    // A number typed is the operator's, even the one the spin stood at.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        if (!m_beyondRange)
+    // A number typed is the operator's, even the one the spin stood at; a
+    // blank typed over the blank shows none.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!m_beyondRange || text.trimmed().isEmpty())
             return;
         m_beyondRange = false;
         emit ZoneEntered();

@@ -348,11 +348,9 @@ TEST_F(Editor, AGroupChangeDropsTheEditsOfTheGroupShownBefore)
     QString before;
     doc->DoorValGroupName(3, before, 1);
     page->GroupSpin()->setValue(3);
-    page->NameEdit()->selectAll();
-    TypeKeys(page->NameEdit(), QStringLiteral("Renamed"));
+    TypeOver(page->NameEdit(), QStringLiteral("Renamed"));
     page->GroupSpin()->setValue(4);
-    page->NameEdit()->selectAll();
-    TypeKeys(page->NameEdit(), QStringLiteral("Four"));
+    TypeOver(page->NameEdit(), QStringLiteral("Four"));
     editor->OnApply();
     QString three;
     QString four;
@@ -957,7 +955,7 @@ protected:
         ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
         const auto nodes = ReadStoredCommandsByNode(*doc);
         if (c.changed.empty()) {
-            EXPECT_TRUE(nodes.empty()) << "nothing to send";
+            ASSERT_TRUE(nodes.empty()) << "nothing to send";
         }
         for (const auto& [address, commands] : nodes) {
             SCOPED_TRACE(address);
@@ -1014,6 +1012,20 @@ TEST_F(EditorOnUnshowableValues, ApplyKeepsEveryByteTheOperatorDidNotChange)
              EXPECT_EQ(name->text(), kLongName.left(CValGroupModel::kNameLength));
          },
          {}});
+    // The mask's ':' typed only steps over it, wherever the cursor stands before it.
+    for (const int right : {0, 1}) {
+        Run({right == 0 ? "':' typed at the downlight on time's first digit" : "':' typed before its separator",
+             [this, right](CNetworkSettingDlg* editor) {
+                 QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
+                 ClickInto(on);
+                 PressKey(on, Qt::Key_Home);
+                 for (int i = 0; i < right; ++i)
+                     PressKey(on, Qt::Key_Right);
+                 TypeKeys(on, QStringLiteral(":"));
+                 EXPECT_EQ(on->text(), "10:00");
+             },
+             {}});
+    }
 }
 
 // Zone 4's bar on its page, one pixel a minute, so that a drag lands on
@@ -1091,8 +1103,7 @@ TEST_F(EditorOnUnshowableValues, AnEntryThatDiffersFromTheStoredBytesIsStored)
          [this](CNetworkSettingDlg* editor) {
              QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
              EXPECT_EQ(on->text(), "10:00");
-             on->selectAll();
-             TypeKeys(on, QStringLiteral("10:00"));
+             TypeOver(on, QStringLiteral("10:00"));
              EXPECT_EQ(on->text(), "10:00");
          },
          {{downlightOn, 0x02}, {downlightOn + 1, 0x58}}},

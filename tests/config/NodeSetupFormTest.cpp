@@ -38,13 +38,11 @@
 #include "tests/support/StandInViews.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -557,6 +555,19 @@ protected:
 TEST_F(NodeSetupOnUnshowableRelays, ApplyKeepsEveryByteTheOperatorDidNotChange)
 {
     Run("nothing changed", [](CTabNodeRelays*) {}, {});
+    // A blank over the blank a zone beyond 31 shows is no zone number.
+    Run("a space typed into zone 1's blank spin",
+        [](CTabNodeRelays* relays) {
+            TypeKeys(relays->ZoneSpin(0), QStringLiteral(" "));
+            EXPECT_EQ(relays->ZoneSpin(0)->text().trimmed(), "");
+        },
+        {});
+    Run("a space pasted into zone 2's blank spin",
+        [](CTabNodeRelays* relays) {
+            Paste(relays->ZoneSpin(1), QStringLiteral(" "));
+            EXPECT_EQ(relays->ZoneSpin(1)->text().trimmed(), "");
+        },
+        {});
     // Relay B's activation time beside its operation byte the list cannot show.
     Run("relay B's activation time typed",
         [](CTabNodeRelays* relays) {
@@ -738,23 +749,6 @@ TEST_F(NodeSetupOnUnshowablePasswords, ApplyWithNothingChangedKeepsEveryPassword
     }
 }
 
-// Keys pressed over the whole field, as the operator types a password.
-void TypePassword(QLineEdit* field, const QString& text)
-{
-    field->selectAll();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(field, &press);
-    }
-}
-
-// Text the operator pastes with Ctrl+V where the cursor is.
-void Paste(QLineEdit* field, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    PressCtrlKey(field, Qt::Key_V);
-}
-
 // Keys that change no character of a six-digit field that shows empty.
 const struct
 {
@@ -804,6 +798,39 @@ const struct
      [](QLineEdit* field) {
          ClickInto(field);
          TypeKeys(field, QStringLiteral("ab"));
+     }},
+    {"End, Backspace, Ctrl+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_End);
+         PressKey(field, Qt::Key_Backspace);
+         PressCtrlKey(field, Qt::Key_Z);
+     }},
+    {"Ctrl+A, Delete, Ctrl+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressCtrlKey(field, Qt::Key_A);
+         PressKey(field, Qt::Key_Delete);
+         PressCtrlKey(field, Qt::Key_Z);
+     }},
+    {"Ctrl+A, Ctrl+X, Ctrl+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressCtrlKey(field, Qt::Key_A);
+         PressCtrlKey(field, Qt::Key_X);
+         PressCtrlKey(field, Qt::Key_Z);
+     }},
+    {"Delete, Ctrl+Z, Ctrl+Shift+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Delete);
+         PressCtrlKey(field, Qt::Key_Z);
+         PressKey(field, Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+     }},
+    {"an input method's commit the mask drops",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         CommitInput(field, QStringLiteral("x"));
      }},
 };
 
@@ -869,7 +896,7 @@ TEST_F(NodeSetupOnUnshowablePasswords, EnteredPasswordIsStoredAndSentWhateverThe
     const QByteArray clearedRemote(VLLayout::kRemotePasswordLength, '\0');
     const std::set<int> everyNode{kNodeA1, kNodeA2, kNodeA3};
     const auto typing = [](const char* typed) {
-        return [typed](QLineEdit* field) { TypePassword(field, QString::fromLatin1(typed)); };
+        return [typed](QLineEdit* field) { TypeOver(field, QString::fromLatin1(typed)); };
     };
     const PasswordKeys cases[] = {
         {"digits typed over a link password with letters", {"", 1, kLetters, {}}, true, typing("1234"), "1234",
@@ -915,6 +942,14 @@ TEST_F(NodeSetupOnUnshowablePasswords, EnteredPasswordIsStoredAndSentWhateverThe
              PressKey(field, Qt::Key_Home);
              TypeKeys(field, QStringLiteral("7"));
              PressKey(field, Qt::Key_Backspace);
+         },
+         "", clearedRemote, everyNode},
+        {"a digit typed and undone over a link password with letters", {"", 1, kLetters, {}}, true,
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressKey(field, Qt::Key_Home);
+             TypeKeys(field, QStringLiteral("7"));
+             PressCtrlKey(field, Qt::Key_Z);
          },
          "", clearedRemote, everyNode},
     };

@@ -1,20 +1,43 @@
 #pragma once
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QString>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+// Gives widget the keyboard focus in its shown, active window, as the control
+// an operator works always has it: the focused control hears the input
+// method's queries in the middle of each edit.
+inline void GiveFocus(QWidget* widget)
+{
+    if (widget->hasFocus())
+        return;
+    QWidget* window = widget->window();
+    window->show();
+    window->activateWindow();
+    const QDeadlineTimer bound(5000);
+    while (QApplication::activeWindow() != window && !bound.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    widget->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(widget->hasFocus()) << widget->metaObject()->className() << " takes no focus";
+}
+
 // A key pressed and released in widget, as the window system brings it.
 inline void PressKey(QWidget* widget, int key, const QString& text = QString(),
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
+    GiveFocus(widget);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &release);
+    QApplication::sendEvent(widget, &release);
 }
 
 // A key pressed with Ctrl held, as for a command.
@@ -23,15 +46,23 @@ inline void PressCtrlKey(QWidget* widget, int key)
     PressKey(widget, key, QString(), Qt::ControlModifier);
 }
 
+// Text the operator pastes with Ctrl+V where the cursor is.
+inline void Paste(QWidget* widget, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    PressCtrlKey(widget, Qt::Key_V);
+}
+
 // A click of the left button into the middle of widget.
 inline void ClickInto(QWidget* widget)
 {
+    GiveFocus(widget);
     const QPointF at = QRectF(widget->rect()).center();
     const QPointF global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
+    QApplication::sendEvent(widget, &release);
 }
 
 // Text typed into widget key by key.
@@ -44,6 +75,17 @@ inline void TypeKeys(QWidget* widget, const QString& text)
 // Text typed over the whole of what field holds.
 inline void TypeOver(QLineEdit* field, const QString& text)
 {
+    GiveFocus(field);
     field->selectAll();
     TypeKeys(field, text);
+}
+
+// Text an input method commits where the cursor stands, as a compose key or
+// an on-screen keyboard brings it.
+inline void CommitInput(QWidget* widget, const QString& text)
+{
+    GiveFocus(widget);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(widget, &commit);
 }
