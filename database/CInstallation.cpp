@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
+#include "platform/SamePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ bool CInstallation::Register()
     for (int slot = 1; slot <= kMaxInstallations; ++slot) {
         CInstallation entry(slot);
         const bool valid = entry.Load();
-        if (valid && entry.GetPath() == m_strPath) { // already listed: keep that entry
+        if (valid && IsSamePath(entry.GetPath(), m_strPath)) { // already listed: keep that entry
             m_nSlot = slot;
             return true;
         }
@@ -118,7 +119,7 @@ bool CInstallation::IsListed(const QString& path)
 {
     for (int slot = 1; slot <= kMaxInstallations; ++slot) {
         CInstallation entry(slot);
-        if (entry.Load() && entry.GetPath() == path)
+        if (entry.Load() && IsSamePath(entry.GetPath(), path))
             return true;
     }
     return false;
@@ -194,7 +195,7 @@ bool CInstallation::Rename(const QString& newName)
 bool CInstallation::IsOpen() const
 {
     const IInstallationDocument* doc = GetOpenInstallation();
-    return doc && !m_strPath.isEmpty() && doc->GetPathName() == m_strPath;
+    return doc && IsSamePath(doc->GetPathName(), m_strPath);
 }
 
 QString CInstallation::GetLastModified() const
