@@ -115,16 +115,6 @@ bool CInstallation::Register()
     return true;
 }
 
-bool CInstallation::IsListed(const QString& path)
-{
-    for (int slot = 1; slot <= kMaxInstallations; ++slot) {
-        CInstallation entry(slot);
-        if (entry.Load() && IsSamePath(entry.GetPath(), path))
-            return true;
-    }
-    return false;
-}
-
 bool CInstallation::Forget()
 {
     if (m_nSlot < 1 || m_nSlot > kMaxInstallations)

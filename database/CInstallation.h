@@ -40,8 +40,6 @@ public:
     // taken (after saying so) or the list could not be written (the profile
     // says so).
     bool Register();
-    // Whether a valid entry of the list names the file, by whatever path.
-    static bool IsListed(const QString& path);
     // Empties this slot's entry; the files stay where they are. False when
     // the entry could not be written.
     bool Forget();
