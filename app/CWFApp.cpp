@@ -27,7 +27,6 @@
 #include "database/CInstallationBackup.h"
 #include "database/DatabaseErrors.h"
 #include "database/GlobalRecordsets.h"
-#include "database/InstallationsList.h"
 #include "database/InstallationVersion.h"
 #include "image/DirectoryIndex.h"
 #include "link/NetRunResults.h"
@@ -474,26 +473,25 @@ void CWFApp::NoteClosedByAnotherStart()
 
 bool CWFApp::OpenStartupInstallation(const CommandLineRequest& request)
 {
-    bool opened = false;
     if (request.mode == TaskMode::Update && !request.explicitSwitch)
-        opened = OpenNamedInstallation(request.installationName);
-    else if (!request.openFile.isEmpty())
-        opened = OpenStartupFile(QFileInfo(request.openFile).absoluteFilePath(), false);
-    else
-        return OpenMostRecentInstallation();
-    if (opened)
-        ListOpenInstallation();
-    return opened;
+        return OpenNamedInstallation(request.installationName);
+    if (!request.openFile.isEmpty())
+        return OpenStartupFile(QFileInfo(request.openFile).absoluteFilePath(), false);
+    return OpenMostRecentInstallation();
 }
 
-void CWFApp::ListOpenInstallation() const
+bool CWFApp::OpenAndListInstallation(const QString& path)
 {
+    if (!OpenDocumentFile(path))
+        return false;
     // Opened by its file, it may be one the list does not name (a site's
-    // folder copied in): a backup takes only the listed ones. Listed as the
-    // Installations dialog's Browse lists one; a listed one keeps its name.
-    const QString path = m_doc->GetPathName();
-    if (!CInstallation::IsListed(path))
-        InstallationsList(InstallationsList::kInstallationsMode).BrowseInstallation(path);
+    // folder copied in): a backup takes only the listed ones. It is listed
+    // under the name its file holds. A copy inside a backup set is not: the
+    // next backup of that set would be written over it.
+    const QString opened = m_doc->GetPathName();
+    if (!CInstallationBackup::LiesInBackupSet(opened))
+        CInstallation(opened).Register();
+    return true;
 }
 
 bool CWFApp::OpenNamedInstallation(const QString& name)
@@ -506,7 +504,7 @@ bool CWFApp::OpenNamedInstallation(const QString& name)
         MessageBoxFormat(QStringLiteral("The installation file does not exist at:\n\n%s"), QDir::toNativeSeparators(path));
         return false;
     }
-    return OpenDocumentFile(path);
+    return OpenAndListInstallation(path);
 }
 
 bool CWFApp::OpenMostRecentInstallation()
@@ -524,7 +522,7 @@ bool CWFApp::OpenStartupFile(const QString& file, bool mostRecent)
             return false;
         }
         const QString chosen = Hooks().openInstallationDialog ? Hooks().openInstallationDialog() : QString();
-        return !chosen.isEmpty() && OpenDocumentFile(chosen);
+        return !chosen.isEmpty() && OpenAndListInstallation(chosen);
     };
     if (file.isEmpty())
         return askForInstallation();
@@ -556,7 +554,7 @@ bool CWFApp::OpenStartupFile(const QString& file, bool mostRecent)
         SkipProfileSave = 1;
         return false;
     }
-    return OpenDocumentFile(file);
+    return mostRecent ? OpenDocumentFile(file) : OpenAndListInstallation(file);
 }
 
 bool CWFApp::OpenDocumentFile(const QString& path)

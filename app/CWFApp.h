@@ -115,8 +115,8 @@ private:
     // Says in the task log that the run was closed before its task was done.
     void NoteClosedByAnotherStart();
     bool OpenStartupInstallation(const CommandLineRequest& request);
-    // An installation opened by its file is entered into the installations list.
-    void ListOpenInstallation() const;
+    // Opens an installation by its file and enters it into the installations list.
+    bool OpenAndListInstallation(const QString& path);
     bool OpenMostRecentInstallation();
     // Opens an installation file at start-up, with the checks of the most
     // recent one (mostRecent: it is the recent list's first entry).

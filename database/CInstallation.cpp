@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
+#include "platform/SamePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ bool CInstallation::Register()
     for (int slot = 1; slot <= kMaxInstallations; ++slot) {
         CInstallation entry(slot);
         const bool valid = entry.Load();
-        if (valid && entry.GetPath() == m_strPath) { // already listed: keep that entry
+        if (valid && IsSamePath(entry.GetPath(), m_strPath)) { // already listed: keep that entry
             m_nSlot = slot;
             return true;
         }
@@ -112,16 +113,6 @@ bool CInstallation::Register()
         return false;
     m_nSlot = freeSlot;
     return true;
-}
-
-bool CInstallation::IsListed(const QString& path)
-{
-    for (int slot = 1; slot <= kMaxInstallations; ++slot) {
-        CInstallation entry(slot);
-        if (entry.Load() && entry.GetPath() == path)
-            return true;
-    }
-    return false;
 }
 
 bool CInstallation::Forget()
@@ -194,7 +185,7 @@ bool CInstallation::Rename(const QString& newName)
 bool CInstallation::IsOpen() const
 {
     const IInstallationDocument* doc = GetOpenInstallation();
-    return doc && !m_strPath.isEmpty() && doc->GetPathName() == m_strPath;
+    return doc && IsSamePath(doc->GetPathName(), m_strPath);
 }
 
 QString CInstallation::GetLastModified() const

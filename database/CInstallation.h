@@ -35,12 +35,11 @@ public:
     // Writes the name into the file, then registers the path; whether the
     // path is listed.
     bool WriteName();
-    // Enters the path into the list: the entry already holding it, else the
-    // lowest free slot. False when all 99 slots are taken (after saying so)
-    // or the list could not be written (the profile says so).
+    // Enters the path into the list: the entry already naming the file, by
+    // whatever path, else the lowest free slot. False when all 99 slots are
+    // taken (after saying so) or the list could not be written (the profile
+    // says so).
     bool Register();
-    // Whether a valid entry of the list holds the path.
-    static bool IsListed(const QString& path);
     // Empties this slot's entry; the files stay where they are. False when
     // the entry could not be written.
     bool Forget();

@@ -22,6 +22,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ReadFailureWatch.h"
+#include "platform/SamePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,41 +96,46 @@ QString WithoutTrailingSeparator(QString path)
     return path;
 }
 
-// The path with every link of its part that exists resolved, so a link
-// cannot carry it out of a folder it seems to lie in.
-QString ResolvedPath(const QString& path, int linksLeft = 8)
-{
-    QString existing = QDir::cleanPath(path);
-    QString rest;
-    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()
-           && existing != QFileInfo(existing).path()) {
-        rest = QLatin1Char('/') + QFileInfo(existing).fileName() + rest;
-        existing = QFileInfo(existing).path();
-    }
-    const QFileInfo info(existing);
-    const QString canonical = info.canonicalFilePath();
-    // A link to nothing yet leads where its target will be.
-    if (canonical.isEmpty() && info.isSymLink() && linksLeft > 0)
-        return ResolvedPath(info.symLinkTarget() + rest, linksLeft - 1);
-    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest);
-}
-
 bool Contains(const std::vector<QString>& folders, const QString& folder)
 {
     return std::find(folders.begin(), folders.end(), folder) != folders.end();
 }
 
-// The folders the installations list names, resolved. An entry names its
-// folder also when the installation's files are lost.
-std::vector<QString> ListedFolders()
+// The files the installations list names, also those whose files are lost.
+std::vector<QString> ListedFiles()
 {
-    std::vector<QString> folders;
+    std::vector<QString> files;
     for (int slot = 1; slot <= CInstallation::kMaxInstallations; ++slot) {
         const QString file = Profile::GetString(kInstallationsSection, CInstallation::ProfileKey(slot));
         if (!QDir::isRelativePath(file))
-            folders.push_back(ResolvedPath(QFileInfo(file).path()));
+            files.push_back(file);
     }
+    return files;
+}
+
+// The folders the installations list names, resolved.
+std::vector<QString> ListedFolders()
+{
+    std::vector<QString> folders;
+    for (const QString& file : ListedFiles())
+        folders.push_back(ResolvedPath(QFileInfo(file).path()));
     return folders;
+}
+
+// The file of an installation listed or open whose folder holds the backup
+// folder or lies in it: the backup would write over it. Empty when none.
+QString InstallationWrittenOver(const QString& backupFolder)
+{
+    std::vector<QString> files = ListedFiles();
+    if (const IInstallationDocument* open = GetOpenInstallation(); open && !open->GetPathName().isEmpty())
+        files.push_back(open->GetPathName());
+    const QString backup = ResolvedPath(backupFolder);
+    for (const QString& file : files) {
+        const QString folder = ResolvedPath(QFileInfo(file).path());
+        if (IsSameOrInsideFolder(folder, backup) || IsSameOrInsideFolder(backup, folder))
+            return file;
+    }
+    return {};
 }
 
 QString DamagedFileText(const QString& path)
@@ -309,6 +315,15 @@ bool CInstallationBackup::HasInstallations()
     return !Profile::GetString(QStringLiteral("Installations"), CInstallation::ProfileKey(1)).isEmpty();
 }
 
+bool CInstallationBackup::LiesInBackupSet(const QString& path)
+{
+    for (QFileInfo folder(QFileInfo(ResolvedPath(path)).path()); !folder.isRoot(); folder.setFile(folder.path())) {
+        if (QFileInfo(QDir(folder.filePath()).filePath(folder.fileName() + QLatin1Char('.') + kLogExtension)).isFile())
+            return true;
+    }
+    return false;
+}
+
 bool CInstallationBackup::LoadBackupEntry(int number)
 {
     const QString path = Profile::GetString(kBackupsSection, ProfileKey(number));
@@ -372,6 +387,13 @@ bool CInstallationBackup::PrepareBackupFolder()
         CheckFolderName(m_strRequestedName, QString(), QStringLiteral("Please enter a name for the backup."));
     if (!nameProblem.isEmpty()) {
         ShowMessageBox(nameProblem, MbButtons::Ok, MbIcon::Exclamation);
+        return false;
+    }
+    // Checked before anything is written there.
+    if (const QString installation = InstallationWrittenOver(m_strBackupFolder); !installation.isEmpty()) {
+        ShowNotMade(QStringLiteral("The backup cannot be written to [%1]: it would write into the folder of the "
+                                   "installation %2.")
+                        .arg(WithoutTrailingSeparator(m_strBackupFolder), installation));
         return false;
     }
     // A backup of this name stopped while it replaced the set here is

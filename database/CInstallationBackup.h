@@ -59,6 +59,9 @@ public:
     bool LiesInOwnFolder() const;
 
     static bool HasInstallations();
+    // Whether the path lies in a backup set: below a folder that holds a
+    // backup file of its own name.
+    static bool LiesInBackupSet(const QString& path);
     // "Backup %m-%d-%y" of today.
     static QString DefaultBackupName();
     static QString ProfileKey(int number);

@@ -223,17 +223,20 @@ TEST_F(DocumentCommands, ScheduledBackupStepBacksUpTheOpenInstallation)
 // The window's Backup of an installation opened by its file that the list
 // does not name: the set would lack the very installation open, so it is not
 // made, and the operator is told which one and how to list it; opened from
-// the list, the same backup is made.
+// the list, or through a link to a listed one, the same backup is made.
 TEST_F(DocumentCommands, WindowBackupWithoutTheOpenInstallationIsNotMadeAndSaysSo)
 {
     OpenRegistered("Alpha");
     doc.OnCloseDocument();
     const QString unlisted = MakeInstallation("Copied In");
+    ASSERT_TRUE(QFile::link(InstallationsFolder() + "/Alpha", m_env.Path("Linked Alpha")));
     const struct
     {
         QString open;
         bool made;
-    } cases[] = {{unlisted, false}, {InstallationsFolder() + "/Alpha/Alpha.wfi", true}};
+    } cases[] = {{unlisted, false},
+                 {InstallationsFolder() + "/Alpha/Alpha.wfi", true},
+                 {m_env.Path("Linked Alpha/Alpha.wfi"), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.open.toStdString());
         QDir(BackupsFolder()).removeRecursively();

@@ -1774,13 +1774,14 @@ TEST_F(ScheduledRun, DatabaseDamagedAtTheOpeningFailsThatRunAndKeepsTheRecentLis
 }
 
 // A site's folder copied in from another computer, its file titled after
-// the site, with nothing queued; its file.
-QString CopiedInSite(const QString& site, const QString& folder)
+// the folder and holding the site's own name, with nothing queued; its file.
+QString CopiedInSite(const QString& site, const QString& folder, const QString& name)
 {
     if (!CopyFolderContents(QFileInfo(site).absolutePath(), folder))
         return {};
     const QString file = folder + "/" + QFileInfo(folder).fileName() + ".wfi";
-    if (!QFile::rename(folder + "/" + QFileInfo(site).fileName(), file))
+    if (!QFile::rename(folder + "/" + QFileInfo(site).fileName(), file)
+        || !PrivateProfile::WriteString("Installation Settings", "Installation Name", name, file))
         return {};
     {
         const auto database = Database::Open(folder + "/Database/NetCommands.mdb");
@@ -1799,30 +1800,41 @@ QStringList InstallationsInTheDaysSet()
 }
 
 // An installation the list does not name, opened by a task that names it or
-// from the desktop: the run lists it, and the nightly backup that opens it
+// from the desktop: the run lists it once, under the name its file holds,
+// also when named again through a link, and the nightly backup that opens it
 // next holds it beside the demo and passes.
 TEST_F(ScheduledRun, InstallationOpenedByItsFileIsListedAndTheNextBackupHoldsIt)
 {
     Profile::WriteInt("Setup", "Don't show dialog", 1);
     Profile::WriteInt("Setup", "Enable Backup Warning", 0);
-    const QString named = CopiedInSite(m_path, m_env.Path("home/Installations/Night Site"));
-    const QString opened = CopiedInSite(m_path, m_env.Path("elsewhere/Old Site"));
+    const QString named = CopiedInSite(m_path, m_env.Path("home/Installations/Night Site"), "Hafen Nord Werk 2");
+    const QString opened = CopiedInSite(m_path, m_env.Path("elsewhere/Old Site"), "Old Works");
     ASSERT_FALSE(named.isEmpty());
     ASSERT_FALSE(opened.isEmpty());
-    const auto listed = [](const QString& file) {
+    ASSERT_TRUE(QFile::link(m_env.Path("home/Installations/Night Site"), m_env.Path("home/Installations/Night Link")));
+    const auto entriesNaming = [](const QString& file) {
+        int entries = 0;
         for (int slot = 1; slot <= CInstallation::kMaxInstallations; ++slot) {
-            if (Profile::GetString("Installations", CInstallation::ProfileKey(slot)) == file)
-                return true;
+            const QString entry = Profile::GetString("Installations", CInstallation::ProfileKey(slot));
+            entries += !entry.isEmpty() && QFileInfo(entry).canonicalFilePath() == QFileInfo(file).canonicalFilePath();
         }
-        return false;
+        return entries;
+    };
+    const auto listed = [&](const QString& file) { return entriesNaming(file) == 1; };
+    const auto ownName = [](const QString& file) {
+        return PrivateProfile::GetString("Installation Settings", "Installation Name", QString(), file);
     };
 
-    // The task names it below the Installations folder.
-    RunProgram("Night Site\\Night Site.wfi");
-    EXPECT_TRUE(listed(named));
+    // The task names it below the Installations folder, then through a link.
+    for (const char* task : {"Night Site\\Night Site.wfi", "Night Link\\Night Site.wfi"}) {
+        SCOPED_TRACE(task);
+        RunProgram(task);
+        EXPECT_TRUE(listed(named));
+        EXPECT_EQ(ownName(named), "Hafen Nord Werk 2");
+    }
     EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
-    EXPECT_TRUE(LastTaskLog().contains("Start-auto backup for Night Site\r\n")) << LastTaskLog().toStdString();
-    EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing", "Night Site"}));
+    EXPECT_TRUE(LastTaskLog().contains("Start-auto backup for Hafen Nord Werk 2\r\n")) << LastTaskLog().toStdString();
+    EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing", "Hafen Nord Werk 2"}));
 
     // Opened from the desktop; the backup's start asks that window to close.
     QProcess window;
@@ -1836,8 +1848,9 @@ TEST_F(ScheduledRun, InstallationOpenedByItsFileIsListedAndTheNextBackupHoldsIt)
     EXPECT_TRUE(listed(opened));
     EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
     EXPECT_TRUE(window.waitForFinished(kRunBoundMs));
-    EXPECT_TRUE(LastTaskLog().contains("Start-auto backup for Old Site\r\n")) << LastTaskLog().toStdString();
-    EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing", "Night Site", "Old Site"}));
+    EXPECT_TRUE(LastTaskLog().contains("Start-auto backup for Old Works\r\n")) << LastTaskLog().toStdString();
+    EXPECT_EQ(ownName(opened), "Old Works");
+    EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing", "Hafen Nord Werk 2", "Old Works"}));
 }
 
 // The open installation missing from the set a backup made: named by the
@@ -1852,7 +1865,7 @@ TEST_F(ScheduledRun, BackupWithoutTheOpenInstallationFailsNamingItAndKeepsTheDay
     ASSERT_TRUE(daysSet.has_value());
 
     // Left most recent, unlisted, by a start from the desktop of an earlier version.
-    const QString unlisted = CopiedInSite(m_path, m_env.Path("elsewhere/Old Site"));
+    const QString unlisted = CopiedInSite(m_path, m_env.Path("elsewhere/Old Site"), "Acme Manufacturing");
     ASSERT_FALSE(unlisted.isEmpty());
     Profile::WriteString("Recent File List", "File1", unlisted);
     EXPECT_EQ(RunProgram("\\B"), kExitTaskFailed);
@@ -1875,20 +1888,62 @@ TEST_F(ScheduledRun, BackupWithoutTheOpenInstallationFailsNamingItAndKeepsTheDay
                                            "[Version]\r\nInstallation Version=2.00\r\n"));
         Profile::WriteString("Installations", CInstallation::ProfileKey(slot), filler);
     }
-    const QString named = CopiedInSite(m_path, m_env.Path("home/Installations/Night Site"));
+    const QString named = CopiedInSite(m_path, m_env.Path("home/Installations/Night Site"), "Hafen Nord Werk 2");
     ASSERT_FALSE(named.isEmpty());
     RunProgram("Night Site\\Night Site.wfi");
     EXPECT_TRUE(LastTaskLog().contains("You have exceeded the maximum allowable installations to be saved - which is "
                                        "99."))
         << LastTaskLog().toStdString();
     EXPECT_EQ(RunProgram("\\B"), kExitTaskFailed);
-    // Named after its file, as a browse names it, though the list is full.
-    expectFailedNaming("Night Site", named);
+    // Under the name its file holds, though the list is full.
+    expectFailedNaming("Hafen Nord Werk 2", named);
 
     // The demo, listed, backed up beside them.
     for (int slot = 2; slot <= CInstallation::kMaxInstallations; ++slot)
         Profile::WriteString("Installations", CInstallation::ProfileKey(slot), QString());
     Profile::WriteString("Recent File List", "File1", m_path);
+    EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing"}));
+}
+
+// The day's set holds an installation the program has open or lists: its
+// copy there left the most recent by a window that opened it, or listed by
+// the operator's Browse. The same day's backup would be written over it: it
+// fails naming it and keeps the set; not listed nor open, the copy is
+// replaced as any set is.
+TEST_F(ScheduledRun, NoBackupIsWrittenOverAnInstallationOpenOrListedInTheDaysSet)
+{
+    ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    const QString setLog = Profile::GetString("Backups", "Backup 1");
+    const QString set = QFileInfo(setLog).absolutePath();
+    const QString copy = set + "/Acme Manufacturing/" + QFileInfo(m_path).fileName();
+    ASSERT_TRUE(QFileInfo(copy).isFile());
+    const std::optional<QByteArray> daysSet = ReadWholeFile(setLog);
+    ASSERT_TRUE(daysSet.has_value());
+    const struct
+    {
+        const char* how;
+        QString recent;
+        QString listed;
+    } cases[] = {
+        {"open", copy, QString()},
+        {"listed", m_path, copy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Profile::WriteString("Recent File List", "File1", c.recent);
+        Profile::WriteString("Installations", CInstallation::ProfileKey(2), c.listed);
+        EXPECT_EQ(RunProgram("\\B"), kExitTaskFailed);
+        const QString log = LastTaskLog();
+        EXPECT_TRUE(log.contains("The backup cannot be written to [" + set
+                                 + "]: it would write into the folder of the installation " + copy + "."))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains("\r\nAuto-backup failed.")) << log.toStdString();
+        EXPECT_EQ(ReadWholeFile(setLog), daysSet);
+        EXPECT_TRUE(QFileInfo(copy).isFile());
+    }
+    Profile::WriteString("Recent File List", "File1", m_path);
+    Profile::WriteString("Installations", CInstallation::ProfileKey(2), QString());
     EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
     EXPECT_EQ(InstallationsInTheDaysSet(), QStringList({"Acme Manufacturing"}));
 }

@@ -515,6 +515,76 @@ TEST_F(Backup, FailedOverwriteKeepsTheOldBackupRestorableAndListed)
               QByteArray("cards of North"));
 }
 
+// A listed installation that lies in the set a backup would replace (its
+// copy there, opened and listed), or whose folder holds the set: the backup
+// fails naming it before it writes anything, and the day's set stands.
+TEST_F(Backup, BackupNeverWritesIntoTheFolderOfAListedInstallation)
+{
+    ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
+    ASSERT_TRUE(RunBackup(QStringLiteral("B")));
+    const QString set = Store() + QStringLiteral("/B");
+    const QString log = set + QStringLiteral("/B.wfb");
+    const QByteArray daysLog = ReadFile(log);
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList daysSet = entries(set);
+    ASSERT_TRUE(QFile::link(Store(), m_env.Path(QStringLiteral("Linked store"))));
+    const struct
+    {
+        const char* what;
+        QString listed;
+    } cases[] = {
+        {"its copy in the set", set + QStringLiteral("/North/North.wfi")},
+        {"that copy through a link", m_env.Path(QStringLiteral("Linked store/B/North/North.wfi"))},
+        {"a folder holding the set", MakeInstallation(QStringLiteral("Store"), QStringLiteral("Keeper"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profile::WriteString(QStringLiteral("Installations"), CInstallation::ProfileKey(2), c.listed);
+        EXPECT_FALSE(RunBackup(QStringLiteral("B")));
+        EXPECT_EQ(m_shown, QStringList{QStringLiteral("The backup cannot be written to [%1]: it would write into the "
+                                                      "folder of the installation %2.\n\nThe backup was not made; the "
+                                                      "earlier backup in %1 was kept as it was.")
+                                           .arg(set, c.listed)});
+        EXPECT_EQ(ReadFile(log), daysLog);
+        EXPECT_EQ(entries(set), daysSet);
+        EXPECT_EQ(DatabaseHolds(set + QStringLiteral("/North/Database/Cards.mdb")), QByteArray("cards of North"));
+    }
+    // Not listed, the copy is no installation of the program's.
+    Profile::WriteString(QStringLiteral("Installations"), CInstallation::ProfileKey(2), QString());
+    EXPECT_TRUE(RunBackup(QStringLiteral("B"), {IDYES, IDYES})) << m_shown.join(QLatin1Char('|')).toStdString();
+}
+
+// A backup set is a folder holding a backup file of its own name: what lies
+// below one, however it is reached, lies in a set; what lies beside one or
+// below a folder with another's backup file does not.
+TEST_F(Backup, FileBelowAFolderWithABackupFileOfItsOwnNameLiesInABackupSet)
+{
+    ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
+    ASSERT_TRUE(RunBackup(QStringLiteral("B")));
+    const QString set = Store() + QStringLiteral("/B");
+    ASSERT_TRUE(QFile::link(set + QStringLiteral("/North"), m_env.Path(QStringLiteral("Linked copy"))));
+    const QString other = MakeInstallation(QStringLiteral("Other/Site"), QStringLiteral("Site"));
+    WriteFile(m_env.Path(QStringLiteral("Other/C.wfb")), "[Options]\r\n");
+    const struct
+    {
+        QString path;
+        bool inSet;
+    } cases[] = {
+        {set + QStringLiteral("/North/North.wfi"), true},
+        {set + QStringLiteral("/North/Database/Cards.mdb"), true},
+        {m_env.Path(QStringLiteral("Linked copy/North.wfi")), true},
+        {m_env.Path(QStringLiteral("Sites/N/North.wfi")), false},
+        {Store() + QStringLiteral("/North.wfi"), false},
+        {other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(CInstallationBackup::LiesInBackupSet(c.path), c.inSet);
+    }
+}
+
 // Once the settings could not be read, a backup cannot take them: it says
 // so, not that a file of its own could not be written, and leaves the set
 // of that name and the list as they were.

@@ -69,6 +69,26 @@ TEST_F(Installation, RegisterTakesTheLowestFreeSlotAndKeepsAListedPath)
     EXPECT_EQ(reread.GetName(), QStringLiteral("C renamed"));
 }
 
+// One installation reached by another path, through a link or with steps,
+// keeps the one entry it has.
+TEST_F(Installation, InstallationReachedByAnotherPathKeepsItsOneEntry)
+{
+    const QString site = MakeInstallation(QStringLiteral("Sites/Nordhafen"), QStringLiteral("Hafen Nord Werk 2"),
+                                          "2.00", QStringLiteral("Nordhafen"));
+    ListInstallation(1, QStringLiteral("Other"), QStringLiteral("Other"));
+    ASSERT_TRUE(CInstallation(site).Register());
+    ASSERT_TRUE(QFile::link(m_env.Path(QStringLiteral("Sites")), m_env.Path(QStringLiteral("Linked"))));
+    for (const QString& path : {m_env.Path(QStringLiteral("Linked/Nordhafen/Nordhafen.wfi")),
+                                m_env.Path(QStringLiteral("Sites/Other/../Nordhafen/./Nordhafen.wfi"))}) {
+        SCOPED_TRACE(path.toStdString());
+        CInstallation installation(path);
+        ASSERT_TRUE(installation.Register());
+        EXPECT_EQ(installation.GetSlot(), 2);
+        EXPECT_EQ(ProfileEntry(2), site);
+        EXPECT_TRUE(ProfileEntry(3).isEmpty());
+    }
+}
+
 TEST_F(Installation, RegisterRefusesWhenAllNinetyNineSlotsAreValid)
 {
     for (int slot = 1; slot <= CInstallation::kMaxInstallations; ++slot)
