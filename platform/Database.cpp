@@ -59,6 +59,25 @@ bool SameColumns(const QStringList& stored, const QStringList& defined)
            && std::equal(stored.begin(), stored.end(), defined.begin(),
                          [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; });
 }
+// Whether the file holds no table at all: what a cut write leaves (0
+// bytes), never a database the program made.
+bool HoldsNoTable(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    const bool none = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &statement, nullptr) == SQLITE_OK
+                      && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return none;
+}
+
+[[noreturn]] void ThrowTableNotFound(sqlite3* db, const QString& table, const QString& file)
+{
+    // Damaged, as the backup's check finds it, and not of another layout.
+    if (HoldsNoTable(db))
+        CheckSqlite(db, SQLITE_CORRUPT, file);
+    throw DatabaseException(JetError::TableNotFound,
+                            QStringLiteral("The table '%1' does not exist in '%2'.").arg(table, file));
+}
 } // namespace
 
 void CheckSqlite(sqlite3* db, int result, const QString& subject)
@@ -109,10 +128,8 @@ void CheckSqlite(sqlite3* db, int result, const QString& subject)
         throw DatabaseException(JetError::FieldMissing,
                                 QStringLiteral("The field '%1' does not exist in '%2'.")
                                     .arg(AfterPrefix(message, QStringLiteral("no such column: ")), file));
-    if (message.startsWith(QLatin1String("no such table: ")))
-        throw DatabaseException(JetError::TableNotFound,
-                                QStringLiteral("The table '%1' does not exist in '%2'.")
-                                    .arg(AfterPrefix(message, QStringLiteral("no such table: ")), file));
+    if (db && message.startsWith(QLatin1String("no such table: ")))
+        ThrowTableNotFound(db, AfterPrefix(message, QStringLiteral("no such table: ")), file);
     if (message.contains(QLatin1String("syntax error")))
         throw DatabaseException(JetError::SyntaxError, message);
     if (message.startsWith(QLatin1String("duplicate column name: ")))
@@ -294,8 +311,7 @@ std::vector<ColumnDef> Database::Fields(const QString& table)
         fields.push_back(column);
     }
     if (fields.empty())
-        throw DatabaseException(JetError::TableNotFound,
-                                QStringLiteral("The table '%1' does not exist in '%2'.").arg(table, m_path));
+        ThrowTableNotFound(m_db, table, m_path);
     return fields;
 }
 

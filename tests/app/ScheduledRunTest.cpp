@@ -1757,6 +1757,7 @@ TEST_F(ScheduledRun, DatabaseDamagedAtTheOpeningFailsThatRunAndKeepsTheRecentLis
     } cases[] = {
         {"a middle page zeroed", sound.left(4 * kPageSize) + QByteArray(kPageSize, '\0') + sound.mid(5 * kPageSize)},
         {"truncated", sound.left(3 * kPageSize)},
+        {"0 bytes, as a cut write leaves it", QByteArray()},
     };
     for (const auto& c : cases) {
         for (const char* run : {"\\A", "\\B"}) {
@@ -1766,7 +1767,7 @@ TEST_F(ScheduledRun, DatabaseDamagedAtTheOpeningFailsThatRunAndKeepsTheRecentLis
             const QString log = LastTaskLog();
             EXPECT_TRUE(log.contains(cards)) << log.toStdString();
             EXPECT_FALSE(log.contains("passed")) << log.toStdString();
-            EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path);
+            EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path) << log.toStdString();
             ASSERT_TRUE(WriteWholeFile(cards, sound));
             EXPECT_EQ(RunProgram(run), kExitPassed) << "mended: " << LastTaskLog().toStdString();
         }

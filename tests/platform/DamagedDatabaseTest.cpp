@@ -84,7 +84,7 @@ TEST_F(RecordsetTest, OnlyBytesThatReadWholeAndAreNoSoundDatabaseAreDamage)
                     && WriteWholeFile(path + "-journal", HotJournal(sound, {2}));
          },
          0, false},
-        {"no table", [](const QString& path) { return WriteWholeFile(path, QByteArray()); }, JetError::TableNotFound,
+        {"no table", [](const QString& path) { return WriteWholeFile(path, QByteArray()); }, JetError::NotADatabase,
          true},
     };
     for (const Case& c : cases) {
