@@ -17,6 +17,7 @@
 #include "platform/DatabaseException.h"
 #include "platform/DurableFiles.h"
 #include "platform/MessageBox.h"
+#include "platform/ReadFailureWatch.h"
 #include "platform/SqlStatement.h"
 
 #include <QDir>
@@ -57,6 +58,9 @@ bool PassesReadOnlyTest(const QString& path, const QString& sentence)
         return false;
     }
     if (IsReadOnly(path)) {
+        // No fault of the installation: it stays recent for the runs after
+        // the attribute is cleared.
+        ReadFailureWatch::NoteFailedRead(path);
         ShowMessageBox(QStringLiteral("%1\n\nPath: %2\n\n%3").arg(sentence, path, QStringLiteral("Close Wardix and uncheck this attribute.")),
                        MbButtons::Ok, MbIcon::Exclamation);
         return false;

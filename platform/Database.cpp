@@ -188,6 +188,10 @@ std::shared_ptr<Database> Database::Open(const QString& path)
     // Judged by the file's mode, not by trying: a superuser may open what the
     // mode forbids, and the program must refuse such a file all the same.
     const QFile::Permissions mode = info.permissions();
+    // A file the mode refuses is no fault of the installation: it opens once
+    // the mode is mended.
+    if (!mode.testFlags(QFile::ReadOwner | QFile::WriteOwner))
+        ReadFailureWatch::NoteFailedRead(path);
     if (!(mode & QFile::ReadOwner))
         throw DatabaseException(JetError::NoReadPermission,
                                 QStringLiteral("Records can't be read; no read permission on '%1'.").arg(path));

@@ -1741,33 +1741,58 @@ TEST_F(ScheduledRun, DatabaseLockedByAnotherProgramFailsThatRunAndKeepsTheRecent
     ExpectACleanRunPasses();
 }
 
-// A database whose pages are damaged as the installation opens: the run
+// Writing allowed or refused, by the mode, to the folder and all it holds.
+bool SetWritable(const QString& folder, bool writable)
+{
+    constexpr QFile::Permissions kWrite = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    QStringList paths = {folder};
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+        paths << it.next();
+    return std::all_of(paths.begin(), paths.end(), [&](const QString& path) {
+        const QFile::Permissions mode = QFile::permissions(path);
+        return QFile::setPermissions(path, writable ? mode | QFile::WriteOwner | QFile::WriteUser : mode & ~kWrite);
+    });
+}
+
+// A database whose pages are damaged as the installation opens, one a cut
+// write left empty, or an installation the mode makes read-only: the run
 // fails naming the file, and the recent list keeps the installation, so the
 // nightly runs meet it again and pass once it is mended.
 TEST_F(ScheduledRun, DatabaseDamagedAtTheOpeningFailsThatRunAndKeepsTheRecentList)
 {
     constexpr qint64 kPageSize = 4096;
+    const QString site = QFileInfo(m_path).absolutePath();
     const QString cards = SiteDatabases() + "Cards.mdb";
     const QByteArray sound = ReadWholeFile(cards).value_or(QByteArray());
     ASSERT_GE(sound.size(), 6 * kPageSize);
+    const auto written = [&](const QByteArray& bytes) {
+        return [&cards, bytes] { return WriteWholeFile(cards, bytes); };
+    };
     const struct
     {
         const char* what;
-        QByteArray bytes;
+        std::function<bool()> make;
+        QString named;
     } cases[] = {
-        {"a middle page zeroed", sound.left(4 * kPageSize) + QByteArray(kPageSize, '\0') + sound.mid(5 * kPageSize)},
-        {"truncated", sound.left(3 * kPageSize)},
-        {"0 bytes, as a cut write leaves it", QByteArray()},
+        {"a middle page zeroed",
+         written(sound.left(4 * kPageSize) + QByteArray(kPageSize, '\0') + sound.mid(5 * kPageSize)), cards},
+        {"truncated", written(sound.left(3 * kPageSize)), cards},
+        {"0 bytes, as a cut write leaves it", written(QByteArray()), cards},
+        {"read-only", [&] { return SetWritable(cards, false); }, cards},
+        {"the installation folder read-only, with all it holds", [&] { return SetWritable(site, false); },
+         SiteDatabases()},
     };
     for (const auto& c : cases) {
         for (const char* run : {"\\A", "\\B"}) {
             SCOPED_TRACE(::testing::Message() << c.what << ", " << run);
-            ASSERT_TRUE(WriteWholeFile(cards, c.bytes));
+            ASSERT_TRUE(c.make());
             EXPECT_NE(RunProgram(run), kExitPassed);
             const QString log = LastTaskLog();
-            EXPECT_TRUE(log.contains(cards)) << log.toStdString();
+            EXPECT_TRUE(log.contains(c.named)) << log.toStdString();
             EXPECT_FALSE(log.contains("passed")) << log.toStdString();
             EXPECT_EQ(Profile::GetString("Recent File List", "File1"), m_path) << log.toStdString();
+            ASSERT_TRUE(SetWritable(site, true));
             ASSERT_TRUE(WriteWholeFile(cards, sound));
             EXPECT_EQ(RunProgram(run), kExitPassed) << "mended: " << LastTaskLog().toStdString();
         }
