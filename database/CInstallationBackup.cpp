@@ -602,8 +602,8 @@ bool CInstallationBackup::Restore(bool skipRegistry)
             return false;
         }
         // Restored without one of its databases, the installation would
-        // keep its own file among the backup's.
-        if (const QString missing = FirstDatabaseMissingFromCopy(copy, from); !missing.isEmpty()) {
+        // keep its own file among the backup's, or have none.
+        if (const QString missing = FirstDatabaseMissingFromCopy(copy); !missing.isEmpty()) {
             ShowMessageBox(QStringLiteral("'%1' is missing from the backup.\n\nThe backup was not restored; every "
                                           "installation was left as it was.")
                                .arg(QDir(copy).filePath(missing)));

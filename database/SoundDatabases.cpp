@@ -39,14 +39,13 @@ QString FirstUnsoundDatabase(const QString& installationFolder)
     return QString();
 }
 
-QString FirstDatabaseMissingFromCopy(const QString& copyFolder, const QString& installationFolder)
+QString FirstDatabaseMissingFromCopy(const QString& copyFolder)
 {
     for (const DatabaseFileDef& file : Schema::InstallationFiles()) {
-        const auto path = [&file](const QString& folder) {
-            return InstallationPaths::BuildPath(InstallationPaths::kInstallationDatabase, file.fileName, folder);
-        };
-        if (QFileInfo(path(installationFolder)).isFile() && !QFileInfo(path(copyFolder)).isFile())
-            return QDir(copyFolder).relativeFilePath(path(copyFolder));
+        const QString path =
+            InstallationPaths::BuildPath(InstallationPaths::kInstallationDatabase, file.fileName, copyFolder);
+        if (!QFileInfo(path).isFile())
+            return QDir(copyFolder).relativeFilePath(path);
     }
     return QString();
 }

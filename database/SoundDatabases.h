@@ -14,8 +14,8 @@ QStringList InstallationDatabases(const QString& installationFolder);
 // sound.
 QString FirstUnsoundDatabase(const QString& installationFolder);
 
-// The first file of the installation's database folder that the installation
-// at installationFolder holds and its copy at copyFolder lacks, by its path
-// below them; empty when the copy holds each. A copy without it would leave
-// the installation's own file among the copy's.
-QString FirstDatabaseMissingFromCopy(const QString& copyFolder, const QString& installationFolder);
+// The first file of an installation's database folder that its copy at
+// copyFolder lacks, by its path below it; empty when the copy holds each. A
+// copy without it would leave the installation's own file among the copy's,
+// or, where that is gone too, an installation that cannot open.
+QString FirstDatabaseMissingFromCopy(const QString& copyFolder);

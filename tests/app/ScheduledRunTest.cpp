@@ -1491,18 +1491,28 @@ TEST_F(DamagedDatabaseBackup, RestoreOfASetWithADamagedDatabaseRefusesNamingItAn
             }
         }
         // A set without one of the installation's databases would leave the
-        // live file among the set's. New archives are the installation's own.
+        // live file among the set's, or, the live one lost too, an
+        // installation that cannot open. New archives are the installation's
+        // own.
         if (!file.startsWith("Database/"))
             continue;
-        SCOPED_TRACE(file.toStdString() + " missing from the set");
         ASSERT_TRUE(QFile::remove(copy));
-        MessageBoxScript boxes;
-        CInstallationBackup restore;
-        restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
-        EXPECT_FALSE(restore.Restore(false));
-        EXPECT_EQ(boxes.Texts(), QStringList("'" + copy + "' is missing from the backup.\n\nThe backup was not "
-                                             "restored; every installation was left as it was."));
-        EXPECT_TRUE(installation() == live);
+        const QString liveFile = site + "/" + file;
+        for (const bool lost : {false, true}) {
+            SCOPED_TRACE(file.toStdString() + " missing from the set" + (lost ? " and from the installation" : ""));
+            if (lost) {
+                ASSERT_TRUE(QFile::remove(liveFile));
+            }
+            const Files before = installation();
+            MessageBoxScript boxes;
+            CInstallationBackup restore;
+            restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
+            EXPECT_FALSE(restore.Restore(false));
+            EXPECT_EQ(boxes.Texts(), QStringList("'" + copy + "' is missing from the backup.\n\nThe backup was not "
+                                                 "restored; every installation was left as it was."));
+            EXPECT_TRUE(installation() == before);
+        }
+        ASSERT_TRUE(WriteWholeFile(liveFile, live.at(liveFile)));
         ASSERT_TRUE(WriteWholeFile(copy, sound));
     }
     MessageBoxScript boxes;

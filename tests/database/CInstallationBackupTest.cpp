@@ -26,6 +26,7 @@ class Backup : public InstallationListFixture
 protected:
     Backup()
     {
+        m_everyDatabase = true;
         // A deleted backup goes to the trash: keep it in the test's folder.
         m_previousData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", m_env.Path(QStringLiteral("xdg")).toLocal8Bit());

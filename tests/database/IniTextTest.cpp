@@ -44,6 +44,7 @@ public:
     // The folder a restore brings the installation back to.
     QString BackupFolderRoundTrip(const QString& folder)
     {
+        m_everyDatabase = true;
         const QString path = ListInstallation(1, Round(QStringLiteral("Sites")) + QLatin1Char('/') + folder,
                                               QStringLiteral("One"));
         const QString store = m_env.Path(Round(QStringLiteral("Store")));

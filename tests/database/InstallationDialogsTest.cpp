@@ -80,6 +80,7 @@ TEST_F(InstallationDialogs, InstallationsDialogRenamesAndForgetsRows)
 // One click must not lose every change since the backup without a word.
 TEST_F(InstallationDialogs, ARestoreAsksFirstAndNoChangesNothing)
 {
+    m_everyDatabase = true;
     FixedClock clock{QDateTime(QDate(2026, 3, 7), QTime(14, 5), QTimeZone::utc())};
     const InstalledClock installed(&clock);
     const QString north = ListInstallation(1, QStringLiteral("home/Installations/N"), QStringLiteral("North"));

@@ -1,6 +1,7 @@
 #include "tests/database/InstallationListFixture.h"
 
 #include "database/CInstallation.h"
+#include "database/Schema.h"
 #include "platform/Database.h"
 #include "platform/DatabaseException.h"
 #include "platform/Profile.h"
@@ -18,6 +19,13 @@ QString InstallationListFixture::MakeInstallation(const QString& folder, const Q
     const QString path = dir + QLatin1Char('/') + (file.isEmpty() ? name : file) + QStringLiteral(".wfi");
     WriteFile(path, "[Installation Settings]\r\nInstallation Name=" + name.toLatin1() +
                         "\r\n[Version]\r\nInstallation Version=" + QByteArray(version) + "\r\n");
+    if (m_everyDatabase) {
+        for (const DatabaseFileDef& database : Schema::InstallationFiles()) {
+            const QString databasePath = dir + QStringLiteral("/Database/") + database.fileName;
+            if (!QFileInfo::exists(databasePath))
+                Schema::CreateDatabaseFile(databasePath, database);
+        }
+    }
     WriteDatabase(dir + QStringLiteral("/Database/Cards.mdb"), "cards of " + name.toLatin1());
     return path;
 }

@@ -26,4 +26,7 @@ protected:
     static QByteArray DatabaseHolds(const QString& path);
 
     TestEnvironment m_env;
+    // Installations are made with every database of theirs, as a restore
+    // needs them; Cards.mdb holds the bytes all the same.
+    bool m_everyDatabase = false;
 };
