@@ -1,5 +1,6 @@
 #include "database/StagedFolder.h"
 
+#include "platform/DatabaseJournals.h"
 #include "platform/DurableFiles.h"
 
 #include <QDir>
@@ -48,8 +49,15 @@ bool IsBookkeeping(const QString& name)
     return first == kReplacedFolder || first.startsWith(kEntriesPrefix) || first.startsWith(kFilesPrefix);
 }
 
+bool IsJournal(const QString& name)
+{
+    return std::any_of(std::begin(kDatabaseJournalSuffixes), std::end(kDatabaseJournalSuffixes),
+                       [&](const char* suffix) { return name.endsWith(QLatin1String(suffix)); });
+}
+
 // The entries of a set, or its files with their paths below it, those
-// named last after all others.
+// named last after all others. A database's own journals move after it:
+// while it moves they are still in the set, and the target's are kept.
 QStringList EntryNames(const QDir& staging, StagedFolder::Kind kind, const QString& last)
 {
     QStringList names;
@@ -61,8 +69,11 @@ QStringList EntryNames(const QDir& staging, StagedFolder::Kind kind, const QStri
             names << staging.relativeFilePath(it.next());
     }
     names.removeIf(IsBookkeeping);
-    std::stable_partition(names.begin(), names.end(),
-                          [&](const QString& name) { return QFileInfo(name).fileName() != last; });
+    const auto rank = [&](const QString& name) {
+        return QFileInfo(name).fileName() == last ? 2 : IsJournal(name) ? 1 : 0;
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
     return names;
 }
 
@@ -85,18 +96,59 @@ bool KeepAside(const QString& from, const QString& aside)
     return RenameEntry(from, aside);
 }
 
-// Moves an entry of the set into the target, the entry of its name there
-// kept aside in replaced first. On a failure the target keeps what it held.
-bool MoveReplacing(const QDir& staging, const QDir& replaced, const QDir& target, const QString& name,
-                   bool& replacedOld)
+// One entry of the set moved into the target, and what of the target it
+// kept aside in replaced.
+struct Move
 {
-    replacedOld = Exists(target.filePath(name));
-    if (replacedOld && !(MakeFolderOf(replaced, name) && KeepAside(target.filePath(name), replaced.filePath(name))))
+    QString name;
+    bool replacedOld = false;
+    QStringList journals;
+};
+
+// The target's journals beside the entry that the set holds none of: left
+// there, the next open would roll the old file's pages into the new one.
+QStringList StaleJournals(const QDir& staging, const QDir& target, const QString& name)
+{
+    QStringList journals;
+    for (const char* suffix : kDatabaseJournalSuffixes) {
+        const QString journal = name + QLatin1String(suffix);
+        if (Exists(target.filePath(journal)) && !Exists(staging.filePath(journal)))
+            journals << journal;
+    }
+    return journals;
+}
+
+// Puts back into the target what the move kept aside.
+bool PutBack(const QDir& replaced, const QDir& target, const Move& move)
+{
+    bool done = !move.replacedOld || RenameEntry(replaced.filePath(move.name), target.filePath(move.name));
+    for (const QString& journal : move.journals)
+        done = RenameEntry(replaced.filePath(journal), target.filePath(journal)) && done;
+    return done;
+}
+
+// Moves an entry of the set into the target, the entry of its name there
+// and its stale journals kept aside in replaced first: a cut meets them
+// there until the move is completed. On a failure the target keeps what it
+// held.
+bool MoveReplacing(const QDir& staging, const QDir& replaced, const QDir& target, Move& move)
+{
+    const QString& name = move.name;
+    move.replacedOld = Exists(target.filePath(name));
+    if (move.replacedOld
+        && !(MakeFolderOf(replaced, name) && KeepAside(target.filePath(name), replaced.filePath(name))))
         return false;
-    if (MakeFolderOf(target, name) && RenameEntry(staging.filePath(name), target.filePath(name)))
+    bool keptAside = true;
+    for (const QString& journal : StaleJournals(staging, target, name)) {
+        keptAside =
+            MakeFolderOf(replaced, journal) && RenameEntry(target.filePath(journal), replaced.filePath(journal));
+        if (!keptAside)
+            break;
+        move.journals << journal;
+    }
+    if (keptAside && MakeFolderOf(target, name) && RenameEntry(staging.filePath(name), target.filePath(name)))
         return true;
-    if (replacedOld)
-        RenameEntry(replaced.filePath(name), target.filePath(name));
+    PutBack(replaced, target, move);
     return false;
 }
 
@@ -122,8 +174,8 @@ bool CompleteMoves(const QDir& staging, const QDir& target, StagedFolder::Kind k
     const QDir replaced(staging.filePath(kReplacedFolder));
     const QStringList names = EntryNames(staging, kind, last);
     for (const QString& name : names) {
-        bool replacedOld = false;
-        if (!MoveReplacing(staging, replaced, target, name, replacedOld))
+        Move move{name, false, {}};
+        if (!MoveReplacing(staging, replaced, target, move))
             return false;
     }
     return SyncEntries(target, names);
@@ -150,18 +202,11 @@ bool StagedFolder::Commit(const QString& last)
     const QDir replaced(staging.filePath(kReplacedFolder));
     const QDir target(m_target);
 
-    struct Move
-    {
-        QString name;
-        bool replacedOld;
-    };
     std::vector<Move> done;
     const auto undo = [&] {
         bool undone = true;
         for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            if (!RenameEntry(target.filePath(it->name), staging.filePath(it->name)))
-                undone = false;
-            else if (it->replacedOld && !RenameEntry(replaced.filePath(it->name), target.filePath(it->name)))
+            if (!RenameEntry(target.filePath(it->name), staging.filePath(it->name)) || !PutBack(replaced, target, *it))
                 undone = false;
         }
         // A commit that cannot be taken back whole is kept to be completed
@@ -174,10 +219,10 @@ bool StagedFolder::Commit(const QString& last)
         return false;
     };
     for (const QString& name : names) {
-        bool replacedOld = false;
-        if (!MoveReplacing(staging, replaced, target, name, replacedOld))
+        Move move{name, false, {}};
+        if (!MoveReplacing(staging, replaced, target, move))
             return undo();
-        done.push_back({name, replacedOld});
+        done.push_back(move);
     }
     // Moves the disk may not keep are taken back as any other failure.
     if (!SyncEntries(target, names))

@@ -34,9 +34,10 @@ public:
     // Where the new set is made.
     QString Path() const { return m_staging.path(); }
     // Moves every entry (or file) of the set into the target, replacing those
-    // of the same name, the one named last after all others. On a failure
-    // the target gets back what was moved away; where that could not be done
-    // either, the set is kept for CompleteInterrupted to finish.
+    // of the same name, the one named last after all others; the journals
+    // beside a replaced file go with it, unless the set holds its own. On a
+    // failure the target gets back what was moved away; where that could not
+    // be done either, the set is kept for CompleteInterrupted to finish.
     bool Commit(const QString& last);
     bool IsKeptToComplete() const { return !m_staging.autoRemove(); }
 

@@ -1,6 +1,7 @@
 #include "platform/DamagedDatabase.h"
 
 #include "platform/Archive.h"
+#include "platform/DatabaseJournals.h"
 #include "platform/TextCollation.h"
 
 #include <QFile>
@@ -14,9 +15,6 @@
 
 namespace
 {
-// What SQLite may complete a database file with as it opens it.
-const char* const kJournalSuffixes[] = {"-journal", "-wal"};
-
 bool IsDamageResult(int result)
 {
     const int primary = result & 0xFF;
@@ -87,7 +85,7 @@ Verdict CheckBytes(QByteArray& bytes)
 
 bool HasJournal(const QString& path)
 {
-    for (const char* suffix : kJournalSuffixes) {
+    for (const char* suffix : kDatabaseJournalSuffixes) {
         if (QFileInfo::exists(path + QLatin1String(suffix)))
             return true;
     }
@@ -114,7 +112,7 @@ Verdict CheckWithJournals(const QString& path)
     const QString copy = folder.filePath(QStringLiteral("checked.db"));
     if (!CopyWhole(path, copy))
         return Verdict::Unchecked;
-    for (const char* suffix : kJournalSuffixes) {
+    for (const char* suffix : kDatabaseJournalSuffixes) {
         const QString journal = path + QLatin1String(suffix);
         if (QFileInfo::exists(journal) && !CopyWhole(journal, copy + QLatin1String(suffix)))
             return Verdict::Unchecked;

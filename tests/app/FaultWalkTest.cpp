@@ -4,11 +4,13 @@
 #include "database/FolderCopy.h"
 #include "platform/Archive.h"
 #include "platform/Database.h"
+#include "platform/DatabaseException.h"
 #include "platform/DurableFiles.h"
 #include "platform/OleDate.h"
 #include "platform/PrivateProfile.h"
 #include "platform/Profile.h"
 #include "platform/SqlStatement.h"
+#include "tests/support/HotJournal.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -24,6 +26,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <numeric>
+#include <optional>
 
 // Each operation is run in a child process whose N-th write, sync or rename
 // below the test's folder fails, as a failing or full disk would make it; or,
@@ -576,8 +580,10 @@ TEST_F(FaultWalk, Restore)
 // A restore killed at any step of its copy, its marks or its moves leaves,
 // once the installation is next opened, either the old installation or the
 // restored one with every controller marked to be sent its whole memory and
-// data to program; never some of its files restored beside others not. The
-// opening that finds a restore stopped inside it says what it made of it.
+// data to program; never some of its files restored beside others not, nor
+// the journal a write cut since left beside the old file rolled into the
+// restored one. The opening that finds a restore stopped inside it says what
+// it made of it.
 TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOneMarked)
 {
     const QStringList markers = {SiteFolder() + "/Set marker.dat", SiteFolder() + "/Database/Set marker.dat",
@@ -587,13 +593,46 @@ TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOn
     const QString log = Backup();
     for (const QString& marker : markers)
         ASSERT_TRUE(WriteWholeFile(marker, "since"));
+    const QString cards = SiteFolder() + "/Database/Cards.mdb";
+    const auto rows = [&]() -> std::optional<qint64> {
+        std::optional<qint64> count;
+        try {
+            const auto database = Database::Open(cards);
+            SqlStatement query(database->Handle(), "SELECT COUNT(*) FROM [CardBlocks]");
+            if (query.Step())
+                count = query.Int64(0);
+        } catch (const DatabaseException&) {
+        }
+        Database::CloseAllConnections();
+        return count;
+    };
+    const std::optional<qint64> rowsOfTheBackup = rows();
+    ASSERT_GT(rowsOfTheBackup.value_or(0), 0);
+    {
+        const auto database = Database::Open(cards);
+        database->Execute("DELETE FROM [CardBlocks]");
+    }
+    Database::CloseAllConnections();
+    // A write cut since: its journal holds every page of the file as it
+    // was, and the file the backup's pages. Only the journal taken back into
+    // the old file, and into no other, gives either time whole.
+    const QByteArray since = ReadWholeFile(cards).value_or(QByteArray());
+    std::vector<qint64> pages(since.size() / kJournalPageSize);
+    std::iota(pages.begin(), pages.end(), 1);
+    ASSERT_TRUE(WriteWholeFile(cards + "-journal", HotJournal(since, pages)));
+    QDirIterator copy(QFileInfo(log).path(), {"Cards.mdb"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(copy.hasNext());
+    ASSERT_TRUE(WriteWholeFile(cards, ReadWholeFile(copy.next()).value_or(QByteArray())));
     // Which of the backup's time each file holds.
     const auto held = [&] {
         QStringList times;
         for (const QString& marker : markers)
             times << QString::fromUtf8(ReadWholeFile(marker).value_or("<unreadable>"));
+        const std::optional<qint64> cardRows = rows();
+        times << (cardRows == rowsOfTheBackup ? "backup" : cardRows == 0 ? "since" : "<damaged or mixed>");
         return times;
     };
+    const QStringList backup(markers.size() + 1, "backup");
     const auto marked = [&] {
         if (PrivateProfile::GetString("Installation Settings", "Data To Program To Network", {}, m_site) != "1")
             return false;
@@ -620,7 +659,7 @@ TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOn
     KeepPristine();
     long calls = 0;
     ASSERT_EQ(Run({"restore", log}, 0, "EIO", &calls).exitCode, 0);
-    ASSERT_EQ(held(), QStringList({"backup", "backup", "backup"}));
+    ASSERT_EQ(held(), backup);
     ASSERT_TRUE(marked());
     // The calls on the site's files: a sample of the copy's and the marks',
     // every one of the moves (WARDIX_FAULT_WALK=all: every one).
@@ -662,8 +701,8 @@ TEST_F(FaultWalk, RestoreKilledAtEachStepLeavesTheOldInstallationOrTheRestoredOn
         EXPECT_EQ(Run({"open", m_site}, 0, "EIO").exitCode, 0) << TaskLogMessages().join('\n').toStdString();
         EXPECT_TRUE(stagings().isEmpty());
         const QStringList times = held();
-        const bool restored = times == QStringList({"backup", "backup", "backup"});
-        EXPECT_TRUE(restored || times == QStringList({"since", "since", "since"})) << times.join(' ').toStdString();
+        const bool restored = times == backup;
+        EXPECT_TRUE(restored || times == QStringList(backup.size(), "since")) << times.join(' ').toStdString();
         if (restored) {
             EXPECT_TRUE(marked());
         }

@@ -35,6 +35,7 @@
 #include "tests/support/BoundedRun.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FlippedIndexedValue.h"
+#include "tests/support/HotJournal.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/FlippedIndexedValue.h"
@@ -1519,6 +1520,48 @@ TEST_F(DamagedDatabaseBackup, RestoreOfASetWithADamagedDatabaseRefusesNamingItAn
     CInstallationBackup restore;
     restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
     EXPECT_TRUE(restore.Restore(false)) << boxes.Texts().join('|').toStdString();
+}
+
+// A run cut while it wrote a database leaves a journal beside it. A restore
+// takes it away with the file it replaces, so the next opening rolls no page
+// of the old file into the restored one; a journal the set holds beside its
+// copy comes with the copy.
+TEST_F(DamagedDatabaseBackup, RestoreLeavesNoJournalOfAReplacedDatabaseBesideTheRestoredOne)
+{
+    for (const char* file : {"Cards.mdb", "EventLog.mdb"}) {
+        for (const bool setHoldsOne : {false, true}) {
+            SCOPED_TRACE(testing::Message() << file << (setHoldsOne ? ", the set holding a journal of its own" : ""));
+            const QString live = SiteDatabase(file);
+            const QString copy = CopyInTheSet(file);
+            if (GiveARowWhereNone(live)) {
+                ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+            }
+            const QString table = TableWithRows(copy);
+            ASSERT_FALSE(table.isEmpty());
+            const qint64 rows = Rows(file, table);
+            ASSERT_GT(rows, 0);
+            {
+                const auto database = Database::Open(live);
+                database->Execute("DELETE FROM [" + table + "]");
+            }
+            Database::CloseAllConnections();
+            const QByteArray moved = ReadWholeFile(live).value_or(QByteArray());
+            ASSERT_TRUE(WriteWholeFile(live + "-journal", HotJournal(moved, {1, 2})));
+            if (setHoldsOne) {
+                ASSERT_TRUE(PutZeroHeaderJournal(copy));
+            }
+            const QByteArray setsJournal = ReadWholeFile(copy + "-journal").value_or(QByteArray());
+
+            MessageBoxScript boxes;
+            CInstallationBackup restore;
+            restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
+            ASSERT_TRUE(restore.Restore(false)) << boxes.Texts().join('|').toStdString();
+            EXPECT_EQ(ReadWholeFile(live + "-journal").value_or(QByteArray()), setsJournal);
+            EXPECT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+            EXPECT_EQ(Rows(file, table), rows);
+            QFile::remove(copy + "-journal");
+        }
+    }
 }
 
 // The installation file is written as the run opens the installation, as

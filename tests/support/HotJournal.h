@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 #include <cstdint>
-#include <initializer_list>
+#include <vector>
 
 // The page size of every database the tests make.
 constexpr qint64 kJournalPageSize = 4096;
@@ -11,7 +11,7 @@ constexpr qint64 kJournalPageSize = 4096;
 // A journal as a write cut short leaves it, which SQLite takes back into
 // the file as it opens it: a valid header, then each page as the sound file
 // holds it.
-inline QByteArray HotJournal(const QByteArray& sound, std::initializer_list<qint64> pages)
+inline QByteArray HotJournal(const QByteArray& sound, const std::vector<qint64>& pages)
 {
     const auto put32 = [](QByteArray& bytes, quint32 value) {
         for (int shift = 24; shift >= 0; shift -= 8)
