@@ -361,8 +361,8 @@ private:
     QString StoredCommandPath(const QString& fileName) const;
     void RequeryNetCommands();
     // Removes the command files that no queued row names (set-aside ones
-    // excepted) and the rows whose file is gone: what a run whose rows went
-    // back, a removal that could not be recorded, or a crash left behind.
+    // excepted): what a run whose rows went back, a removal, or a crash
+    // left behind.
     void RemoveUnlistedCommandFiles();
     void ClearSettingsListing();
     // Appends the text as a marked heading.

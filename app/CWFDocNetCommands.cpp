@@ -72,6 +72,10 @@ bool CWFDoc::StoreNetCommand(const CNetCommand& command)
     m_bBindFlag = 1;
     if (!m_netCommandsSet.IsOpen())
         return false;
+    // The row is committed once its file is durable: a crash between them
+    // leaves a file no row names, which the next run removes. Inside a store
+    // transaction this scope does nothing; that one commits the rows.
+    DatabaseTransaction row(m_netCommandsSet.GetDefaultDBName());
     std::int32_t id = 0;
     try {
         m_netCommandsSet.AddNew();
@@ -85,12 +89,11 @@ bool CWFDoc::StoreNetCommand(const CNetCommand& command)
         m_netCommandsSet.m_FileName = CNetCommand::FileName(id);
         m_netCommandsSet.Update();
     } catch (const DatabaseException& error) {
+        row.Rollback();
         ShowDatabaseError(error);
         return false;
     }
-    // The row and its file stand together: a row whose file could not be
-    // written is taken back at once. Inside a store transaction the file is
-    // made durable with the others before the row is committed.
+    // A row whose file could not be written is taken back at once.
     const QString path = BuildPath(kNetCommands, CNetCommand::FileName(id));
     if (!(m_commandFiles ? command.SaveToFile(path, *m_commandFiles) : command.SaveToFile(path))) {
         try {
@@ -99,6 +102,13 @@ bool CWFDoc::StoreNetCommand(const CNetCommand& command)
         } catch (const DatabaseException& error) {
             ShowDatabaseError(error);
         }
+        return false;
+    }
+    try {
+        row.Commit();
+    } catch (const DatabaseException& error) {
+        ShowDatabaseError(error);
+        QFile::remove(path);
         return false;
     }
     ++m_nPendingCommands;
@@ -111,9 +121,11 @@ bool CWFDoc::RemoveNetCommand(std::int32_t commandId)
         if (!m_netCommandsSet.IsOpen() || !m_netCommandsSet.FindFirst(QStringLiteral("NetCommandID = %1").arg(commandId)))
             return false;
         const QString path = StoredCommandPath(m_netCommandsSet.m_FileName);
+        // The row goes first: a crash before its file goes leaves a file no
+        // row names, not a row that reads as a lost command.
+        m_netCommandsSet.Delete();
         if (!path.isEmpty())
             QFile::remove(path);
-        m_netCommandsSet.Delete();
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
         return false;
@@ -137,26 +149,14 @@ bool CWFDoc::GetNextStoredCommand(QString& path, std::int32_t& commandId)
             const int node = m_netCommandsSet.m_Node == NodeAddress::kAllNodes ? 1 : m_netCommandsSet.m_Node;
             if (IsNodeInRange(net, node) && NodeStatusFlag[net - 1][node - 1])
                 continue;
-            const QString name = m_netCommandsSet.m_FileName;
-            const QString file = StoredCommandPath(name);
-            // A name that could reach outside the folder is never read: the
-            // row comes back without a path, so it is set aside and reported
-            // as a file that cannot be read.
-            if (!name.isEmpty() && file.isEmpty()) {
-                path.clear();
-                commandId = m_netCommandsSet.m_NetCommandID;
-                found = true;
-                break;
-            }
-            if (!file.isEmpty() && QFile::exists(file)) {
-                path = file;
-                commandId = m_netCommandsSet.m_NetCommandID;
-                found = true;
-                break;
-            }
-            // A row without its file is what a crash leaves: it goes, and so does its count.
-            m_netCommandsSet.Delete();
-            m_nPendingCommands = std::max(0, m_nPendingCommands - 1);
+            // A row whose file is gone lost what it was to send: it comes
+            // back all the same, to be set aside as a file that cannot be
+            // read, and its node is reprogrammed. A name that could reach
+            // outside the folder comes back without a path and is never read.
+            path = StoredCommandPath(m_netCommandsSet.m_FileName);
+            commandId = m_netCommandsSet.m_NetCommandID;
+            found = true;
+            break;
         }
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
@@ -175,11 +175,11 @@ std::optional<SetAsideCommand> CWFDoc::SetAsideNetCommand(std::int32_t commandId
         setAside.node = m_netCommandsSet.m_Node;
         setAside.fileName = m_netCommandsSet.m_FileName;
         // The file goes aside before its row: a crash between the two leaves
-        // a row without a file, which the next walk removes.
+        // a row without a file, which the next walk sets aside again.
         const QString path = StoredCommandPath(setAside.fileName);
         const QString keptAs = CNetCommand::UnreadableFileName(setAside.fileName);
         const QString keptPath = StoredCommandPath(keptAs);
-        if (!path.isEmpty() && !keptPath.isEmpty()) {
+        if (!path.isEmpty() && !keptPath.isEmpty() && QFile::exists(path)) {
             QFile::remove(keptPath);
             if (QFile::rename(path, keptPath))
                 setAside.keptAs = keptAs;
@@ -215,22 +215,14 @@ void CWFDoc::RemoveUnlistedCommandFiles()
         return;
     QDir files(BuildPath(kNetCommands, QString()));
     const QStringList names = files.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    const QSet<QString> present(names.begin(), names.end());
     QSet<QString> listed;
-    QStringList fileless;
     const auto database = Database::Open(m_netCommandsSet.GetDefaultDBName());
     SqlStatement rows(database->Handle(), QStringLiteral("SELECT FileName FROM [NetCommands]"));
-    while (rows.Step()) {
-        const QString name = rows.Value(0).toString();
-        listed.insert(name);
-        if (!present.contains(name))
-            fileless << name;
-    }
-    // A row whose file is gone was sent or taken back when its removal
-    // could not be recorded: it goes too.
-    if (!fileless.isEmpty())
-        RemoveCommandRows(fileless);
-    // Files set aside as unreadable are kept for whoever looks into them.
+    while (rows.Step())
+        listed.insert(rows.Value(0).toString());
+    // A row whose file is gone stays: sending meets it, fails its network
+    // and has its node reprogrammed. Files set aside as unreadable are kept
+    // for whoever looks into them.
     const QString setAside = CNetCommand::UnreadableFileName(QString());
     for (const QString& name : names) {
         if (!listed.contains(name) && !name.endsWith(setAside))

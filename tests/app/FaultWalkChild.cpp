@@ -8,6 +8,8 @@
 #include "database/EventLogMaintenance.h"
 #include "database/InstallationsList.h"
 #include "database/GlobalRecordsets.h"
+#include "link/CNetCommand.h"
+#include "link/NetCommandKinds.h"
 #include "platform/Clock.h"
 #include "platform/Profile.h"
 
@@ -22,6 +24,7 @@
 // 0 on success, 1 on a failure it reported.
 //
 //   fault_walk_child program <installation file>
+//   fault_walk_child store <installation file>  (one command, as the queue stores one)
 //   fault_walk_child backup <folder>     (of the profile's first installation)
 //   fault_walk_child restore <backup log>
 //   fault_walk_child open <installation file>  (opened and closed again)
@@ -43,6 +46,16 @@ bool Program(const QString& installation)
     const bool programmed = doc.PrepareNetworkProgramming(0, 0) == 1;
     doc.OnCloseDocument();
     return programmed;
+}
+
+bool StoreOne(const QString& installation)
+{
+    CWFDoc doc;
+    if (!doc.OnOpenDocument(installation))
+        return false;
+    const bool stored = doc.StoreNetCommand(CNetCommand(NetKind::NodeCommand, 1, 1, NetCommandData{1}));
+    doc.OnCloseDocument();
+    return stored;
 }
 
 // As the program backs up: with the listed installation open, its data
@@ -116,6 +129,8 @@ int main(int argc, char** argv)
         const TaskLogMessageBoxes boxes(LogLine);
         if (operation == QLatin1String("program"))
             done = Program(arguments[2]);
+        else if (operation == QLatin1String("store"))
+            done = StoreOne(arguments[2]);
         else if (operation == QLatin1String("backup"))
             done = Backup(arguments[2]);
         else if (operation == QLatin1String("restore"))

@@ -247,7 +247,9 @@ protected:
         }
     }
 
-    void ExpectQueueRowsAndFilesMatch()
+    // With filesWithoutRows, a file may lack its row (a crash before the
+    // row was committed leaves one for the next run to remove).
+    void ExpectQueueRowsAndFilesMatch(bool filesWithoutRows = false)
     {
         const QString folder = SiteFolder() + "/NetCommands";
         QSet<QString> files;
@@ -264,7 +266,10 @@ protected:
         SqlStatement list(database->Handle(), "SELECT FileName FROM [NetCommands]");
         while (list.Step())
             rows.insert(list.Value(0).toString());
-        EXPECT_EQ(rows, files) << "every queued row has its file and every file its row";
+        if (filesWithoutRows)
+            EXPECT_TRUE(files.contains(rows)) << "every queued row has its file";
+        else
+            EXPECT_EQ(rows, files) << "every queued row has its file and every file its row";
     }
 
     // The task log's lines of the run other than its start, its result lines
@@ -497,6 +502,33 @@ TEST_F(FaultWalk, ProgrammingRunAtEachCallOfTheInstallationSettingsSave)
 TEST_F(FaultWalk, ProgrammingRunAtEachCallOfTheInstallationFileWrite)
 {
     WalkMatching({"program", m_site}, QRegularExpression("\\.wfi(\\.new)?$"), {}, true);
+}
+
+// One command stored as the queue stores it, the program killed at each
+// write, sync or rename of the queue: no row is left without its file, and
+// the next programming run leaves the queue's rows and files matched.
+TEST_F(FaultWalk, CommandStoredAloneKilledAtEachStepLeavesNoRowWithoutItsFile)
+{
+    KeepPristine();
+    const Snapshot pristine = Take();
+    long calls = 0;
+    ASSERT_EQ(Run({"store", m_site}, 0, "EIO", &calls).exitCode, 0);
+    const QRegularExpression step("/NetCommands(\\.mdb|/)");
+    std::vector<long> steps;
+    const QString trace = QString::fromUtf8(ReadWholeFile(m_scratch.filePath("trace")).value_or(QByteArray()));
+    for (const QString& line : trace.split('\n', Qt::SkipEmptyParts)) {
+        if (step.match(line).hasMatch())
+            steps.push_back(line.left(line.indexOf(' ')).toLong());
+    }
+    ASSERT_GE(steps.size(), 2u) << "the command file and the row's commit";
+    for (const long at : steps) {
+        SCOPED_TRACE(::testing::Message() << "killed at call " << at << " of " << calls);
+        RestorePristine();
+        EXPECT_EQ(Run({"store", m_site}, at, "KILL").exitCode, -1) << "the kill";
+        ExpectQueueRowsAndFilesMatch(true);
+        EXPECT_EQ(Run({"program", m_site}, 0, "EIO").exitCode, 0);
+        ExpectSound(pristine);
+    }
 }
 
 TEST_F(FaultWalk, Backup)

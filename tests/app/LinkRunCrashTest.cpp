@@ -94,10 +94,11 @@ protected:
         return result;
     }
 
-    // The store as a restart finds it: the count is the rows, and every row
-    // but the one whose removal the kill cut short has its file. How many
-    // commands are left to send.
-    int CheckStore()
+    // The store as a restart finds it: the count is the rows and every row
+    // has its file; a removal a kill cut short leaves at most its file,
+    // which the next programming run removes. How many commands are left
+    // to send.
+    int CheckStore(int kills)
     {
         CWFDoc doc;
         EXPECT_TRUE(doc.OnOpenDocument(m_site));
@@ -109,9 +110,9 @@ protected:
         for (bool row = !(rows.IsBOF() && rows.IsEOF()); row && !rows.IsEOF(); rows.MoveNext(), ++count)
             withFile += QFile::exists(doc.BuildPath(CWFDoc::kNetCommands, rows.m_FileName));
         EXPECT_EQ(doc.GetPendingCommandCount(), count);
-        EXPECT_LE(count - withFile, 1) << "rows without their file";
-        EXPECT_EQ(QDir(doc.BuildPath(CWFDoc::kNetCommands, QString())).entryList(QDir::Files).size(), withFile)
-            << "a file without its row";
+        EXPECT_EQ(count, withFile) << "rows without their file";
+        const qsizetype files = QDir(doc.BuildPath(CWFDoc::kNetCommands, QString())).entryList(QDir::Files).size();
+        EXPECT_LE(files - withFile, kills) << "files without their row";
         doc.OnCloseDocument();
         return withFile;
     }
@@ -130,7 +131,7 @@ protected:
 
 TEST_F(LinkRunKilled, NoStoredCommandIsLostAndThePanelsEndEqual)
 {
-    int rows = CheckStore();
+    int rows = CheckStore(0);
     ASSERT_GT(rows, kKills * 2);
     std::mt19937 random(23);
     int kills = 0;
@@ -143,11 +144,11 @@ TEST_F(LinkRunKilled, NoStoredCommandIsLostAndThePanelsEndEqual)
         SCOPED_TRACE(::testing::Message() << "run " << run << " killed after request " << killAt << " +" << delayUs
                                           << " us");
         kills += RunChild(killAt, delayUs) == ChildProcess::kKilled;
-        rows = CheckStore();
+        rows = CheckStore(kills);
     }
     EXPECT_EQ(kills, kKills);
     ASSERT_EQ(RunChild(0, 0), 0) << "the last run sends the rest";
-    EXPECT_EQ(CheckStore(), 0);
+    EXPECT_EQ(CheckStore(kills), 0);
     for (const QByteArray& frame : m_storedFrames)
         EXPECT_TRUE(m_answered.contains(frame)) << "a stored command never reached its panel";
 

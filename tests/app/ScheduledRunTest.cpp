@@ -733,6 +733,97 @@ TEST_F(ScheduledRun, CommandFileCutShortEndsTheRunAndIsNamed)
     ExpectACleanRunPasses();
 }
 
+// A queued write of A1's cardholders without a file to send, in each way it
+// is lost, alone or with a later change beside it; A1's bank stands for a
+// panel that lacks what was lost. The run fails naming the file, and no run
+// passes until A1 holds its files again.
+TEST_F(ScheduledRun, QueuedCommandWithoutItsFileFailsTheRunAndTheNextReloadsTheNode)
+{
+    const auto toggleUser = [](int nth) {
+        ASSERT_TRUE(g_setUsers.FindFirst("UserID > 0"));
+        for (int n = 1; n < nth; ++n)
+            ASSERT_TRUE(g_setUsers.FindNext("UserID > 0"));
+        g_setUsers.Edit();
+        g_setUsers.m_Active = !g_setUsers.m_Active;
+        g_setUsers.Update();
+    };
+    // Loses the command's file; the name the run is to give.
+    using Loss = std::function<QString(CWFDoc&, std::int32_t, const QString& path)>;
+    const struct
+    {
+        const char* loss;
+        Loss lose;
+    } cases[] = {
+        {"file removed",
+         [](CWFDoc&, std::int32_t id, const QString& path) {
+             EXPECT_TRUE(QFile::remove(path));
+             return CNetCommand::FileName(id);
+         }},
+        // A store cut between its row and its file.
+        {"file never written",
+         [](CWFDoc& doc, std::int32_t, const QString&) {
+             CSetNetCommands& rows = doc.m_netCommandsSet;
+             rows.AddNew();
+             rows.m_Net = 1;
+             rows.m_Node = 1;
+             rows.Update();
+             rows.SetBookmark(rows.GetLastModifiedBookmark());
+             const QString name = CNetCommand::FileName(rows.m_NetCommandID);
+             rows.Edit();
+             rows.m_FileName = name;
+             rows.Update();
+             return name;
+         }},
+        // One bit of the name flipped: the row names a file that is not there.
+        {"name flipped",
+         [](CWFDoc& doc, std::int32_t id, const QString&) {
+             CSetNetCommands& rows = doc.m_netCommandsSet;
+             EXPECT_TRUE(rows.FindFirst(QStringLiteral("NetCommandID = %1").arg(id)));
+             QString name = rows.m_FileName;
+             name[0] = QChar(name[0].unicode() ^ 1);
+             rows.Edit();
+             rows.m_FileName = name;
+             rows.Update();
+             return name;
+         }},
+        {"file cut short",
+         [](CWFDoc&, std::int32_t id, const QString& path) {
+             QFile file(path);
+             EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(100));
+             return CNetCommand::FileName(id);
+         }},
+    };
+    ASSERT_EQ(RunProgram("\\A"), kExitPassed);
+    for (const auto& c : cases) {
+        for (const bool secondChange : {false, true}) {
+            SCOPED_TRACE(std::string(c.loss) + (secondChange ? ", with a second change" : ""));
+            ASSERT_TRUE(m_doc.OnOpenDocument(m_path));
+            toggleUser(1);
+            ASSERT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 1);
+            std::int32_t cardholders = 0;
+            const std::map<int, std::vector<StoredCommand>> stored = ReadStoredCommandsByNode(m_doc);
+            for (const StoredCommand& command : stored.at(0x11)) {
+                if (command.command.m_kind == NetKind::MemoryWrite && command.command.m_payload.at(0) == 1)
+                    cardholders = command.id;
+            }
+            ASSERT_NE(cardholders, 0) << "A1's cardholders are queued";
+            const QString named =
+                c.lose(m_doc, cardholders, m_doc.BuildPath(CWFDoc::kNetCommands, CNetCommand::FileName(cardholders)));
+            if (secondChange) {
+                toggleUser(2);
+                m_doc.SetDataToProgram(1);
+            }
+            m_doc.OnCloseDocument();
+            line.WithNode(1, [](PanelSimulator& panel) { panel.Bank(1).fill('\0'); });
+
+            ASSERT_EQ(RunProgram("\\A"), kExitTaskFailed) << LastRunLog().toStdString();
+            EXPECT_TRUE(LastRunLog().contains(QStringLiteral("Command file %1 could not be read.").arg(named)))
+                << LastRunLog().toStdString();
+            ExpectACleanRunPasses();
+        }
+    }
+}
+
 TEST_F(ScheduledRun, CommandNoNodeCanTakeEndsTheRunFailed)
 {
     // A row for a node without a panel: the link never finds it sendable.

@@ -64,19 +64,31 @@ TEST_F(StoredCommands, ComeBackOldestFirstPassingFlaggedNodes)
     EXPECT_EQ(loaded.m_payload.at(0), 4) << "A1 flagged: B2 comes next";
 }
 
-TEST_F(StoredCommands, OrphanRowIsPurgedAndCounted)
+// A row whose file is gone, removed or already set aside by a run cut
+// short, is not passed over: it comes back to be set aside as unreadable,
+// a file kept aside stays, and the count follows the rows.
+TEST_F(StoredCommands, RowWithoutItsFileComesBackToBeSetAside)
 {
-    ASSERT_TRUE(m_doc.StoreNetCommand(Command(1, 1, 1)));
-    ASSERT_TRUE(m_doc.StoreNetCommand(Command(1, 2, 2)));
-    const auto [first, firstId] = Next();
-    QFile::remove(first);
-    const auto [second, secondId] = Next();
-    EXPECT_NE(secondId, firstId);
-    EXPECT_EQ(m_doc.GetPendingCommandCount(), 1);
-    EXPECT_EQ(m_doc.CountQueuedCommands(), 1);
-    QFile::remove(second);
-    EXPECT_TRUE(Next().first.isEmpty());
-    EXPECT_EQ(m_doc.GetPendingCommandCount(), 0) << "nothing stored, nothing counted";
+    for (const bool keptBefore : {false, true}) {
+        SCOPED_TRACE(keptBefore);
+        ASSERT_TRUE(m_doc.StoreNetCommand(Command(1, 1, 1)));
+        ASSERT_TRUE(m_doc.StoreNetCommand(Command(1, 2, 2)));
+        const auto [first, firstId] = Next();
+        const QString keptAs = CNetCommand::UnreadableFileName(CNetCommand::FileName(firstId));
+        const QString keptPath = m_doc.BuildPath(CWFDoc::kNetCommands, keptAs);
+        ASSERT_TRUE(keptBefore ? QFile::rename(first, keptPath) : QFile::remove(first));
+        EXPECT_EQ(Next(), std::make_pair(first, firstId));
+
+        const std::optional<SetAsideCommand> setAside = m_doc.SetAsideNetCommand(firstId);
+        ASSERT_TRUE(setAside);
+        EXPECT_EQ(setAside->fileName, CNetCommand::FileName(firstId));
+        EXPECT_TRUE(setAside->keptAs.isEmpty()) << "nothing more to keep";
+        EXPECT_EQ(QFileInfo::exists(keptPath), keptBefore);
+        EXPECT_EQ(m_doc.GetPendingCommandCount(), 1);
+        EXPECT_EQ(m_doc.CountQueuedCommands(), 1);
+        EXPECT_NE(Next().second, firstId);
+        EXPECT_TRUE(m_doc.ClearNetCommands());
+    }
 }
 
 TEST_F(StoredCommands, RemovalKeepsCountAndFilesTogether)

@@ -40,18 +40,13 @@ bool FakeCommandStore::Selected(const Row& row) const
 
 bool FakeCommandStore::GetNextStoredCommand(QString& path, std::int32_t& commandId)
 {
-    for (auto row = m_rows.begin(); row != m_rows.end();) {
-        const int node = row->node == NodeAddress::kAllNodes ? 1 : row->node;
-        if (!Selected(*row) || (IsNodeInRange(row->net, node) && NodeStatusFlag[row->net - 1][node - 1])) {
-            ++row;
+    for (const Row& row : m_rows) {
+        const int node = row.node == NodeAddress::kAllNodes ? 1 : row.node;
+        if (!Selected(row) || (IsNodeInRange(row.net, node) && NodeStatusFlag[row.net - 1][node - 1]))
             continue;
-        }
-        if (QFile::exists(PathOf(row->id))) {
-            path = PathOf(row->id);
-            commandId = row->id;
-            return true;
-        }
-        row = m_rows.erase(row);
+        path = PathOf(row.id);
+        commandId = row.id;
+        return true;
     }
     return false;
 }
