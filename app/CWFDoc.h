@@ -370,6 +370,9 @@ private:
 
     // A controller's image or panel file was held back by the programming run.
     bool m_fileHeldBack = false;
+    // Something marked the installation to program while the programming run
+    // let events through (the link promising a node a whole reload).
+    bool m_markedDuringRun = false;
     QString m_strPathName;
     // The time still owed to networks after a daylight-saving change.
     PendingTimeSetting m_pendingTimeSetting{[this](int net) { SettleNewTime(net); }};

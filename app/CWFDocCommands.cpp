@@ -97,6 +97,8 @@ QString CopyNamedInstallation(const QString& fromFolder, const QString& parent, 
 
 void CWFDoc::SetDataToProgram(int flag)
 {
+    if (flag != 0 && QueueBeingCreated)
+        m_markedDuringRun = true;
     m_bDataToProgram = flag;
     WriteDataToProgram();
     CMainFrame* frame = MainFrame();

@@ -239,6 +239,7 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
         return 0;
     m_netQueue.BeginProgrammingRun();
     m_fileHeldBack = false;
+    m_markedDuringRun = false;
     std::vector<int> networks;
     try {
         const int full = HasPanelType0Or2() ? 1 : 0;
@@ -346,9 +347,9 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
         NoteTaskFailure(networks, networks.empty() ? error.Description() : QString());
         return 0;
     }
-    // A panel that a file was held back from still lacks it: the next run
-    // is to send it.
-    SetDataToProgram(m_fileHeldBack ? 1 : 0);
+    // A panel that a file was held back from still lacks it, and a mark made
+    // while the run worked was not read by it: the next run is to send them.
+    SetDataToProgram(m_fileHeldBack || m_markedDuringRun ? 1 : 0);
     ClearPendingNodeRequest();
     if (ICommControlForm* form = GetCommControlForm())
         form->ServiceQueue();

@@ -1,3 +1,4 @@
+#include "app/CProgressDialogFactory.h"
 #include "app/CWFDoc.h"
 #include "app/RunState.h"
 #include "common/ICommControlForm.h"
@@ -13,6 +14,7 @@
 #include "tests/fixtures/PanelSimulator.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -214,6 +216,40 @@ TEST_F(ProgrammingRun, SingleNodeRequestServesThatNodeAlone)
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes.begin()->first, 0x12);
     EXPECT_EQ(g_pendingNodeRequest.request, 0u);
+}
+
+// The run lets events through while it works: the link may meet a node
+// there that is to be reloaded in full (a queued command whose file cannot
+// be read). A node this run does not program keeps that promise for the next.
+TEST_F(ProgrammingRun, NodeMarkedWhileTheRunWorksIsProgrammedByTheNext)
+{
+    ProgramOnceAndSend();
+    // The program's own progress dialogs, which let events through.
+    CProgressDialogFactory dialogs;
+    SetProgressFactory(&dialogs);
+    int markedInRun = 0;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            markedInRun = QueueBeingCreated;
+            SetFlags(3, 1);
+            m_doc.SetDataToProgram(1);
+        },
+        Qt::QueuedConnection);
+    g_pendingNodeRequest = {kServeOneNode, 1, 2};
+    const int programmed = m_doc.PrepareNetworkProgramming(0, 0);
+    SetProgressFactory(nullptr);
+    ASSERT_EQ(programmed, 1);
+    ASSERT_EQ(markedInRun, 1) << "the mark lands while the run works";
+    EXPECT_EQ(m_doc.GetDataToProgram(), 1);
+    EXPECT_EQ(StoredByNode().count(0x13), 0u);
+    ASSERT_TRUE(m_doc.ClearNetCommands());
+
+    ASSERT_EQ(m_doc.PrepareNetworkProgramming(0, 0), 1);
+    EXPECT_EQ(m_doc.GetDataToProgram(), 0);
+    const auto nodes = StoredByNode();
+    ASSERT_EQ(nodes.count(0x13), 1u);
+    EXPECT_TRUE(IsNodeControl(nodes.at(0x13).front().command, 64)) << "node 3 is sent its whole memory";
 }
 
 TEST_F(ProgrammingRun, RequestForAMissingNodeIsClearedAndNothingQueued)
