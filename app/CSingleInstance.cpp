@@ -30,9 +30,14 @@ CSingleInstance::CSingleInstance(const QString& folder, QObject* parent)
     : QObject(parent), m_lock(QDir(folder).filePath(QStringLiteral("Wardenfold is running.lock")))
 {
     m_lock.setStaleLockTime(0);
+    m_serverName = ServerName(folder);
+}
+
+QString CSingleInstance::ServerName(const QString& folder)
+{
     const QByteArray hash =
         QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    m_serverName = QStringLiteral("Wardix-") + QString::fromLatin1(hash);
+    return QStringLiteral("Wardix-") + QString::fromLatin1(hash);
 }
 
 CSingleInstance::~CSingleInstance()

@@ -29,6 +29,9 @@ public:
     explicit CSingleInstance(const QString& folder, QObject* parent = nullptr);
     ~CSingleInstance() override;
 
+    // The local socket a copy of the program folder listens on.
+    static QString ServerName(const QString& folder);
+
     // True when this process now holds the lock.
     bool TryAcquire();
     // Asks the copy holding the lock to close. A copy that agreed to close

@@ -232,6 +232,18 @@ bool CWFDoc::ProgramController(CSetVestrels& controller, CBindManager& manager, 
     return true;
 }
 
+bool CWFDoc::AnyNodeOwesAWholeReload() const
+{
+    CSetVestrels controllers;
+    controllers.m_strDBFolder = g_setVestrels.m_strDBFolder;
+    controllers.Open();
+    for (bool row = MoveToFirstRow(controllers); row && !controllers.IsEOF(); controllers.MoveNext()) {
+        if (controllers.m_Flags & kReprogramAllFlag)
+            return true;
+    }
+    return false;
+}
+
 int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
 {
     ProgrammingRunGuard guard;
@@ -241,6 +253,7 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
     m_fileHeldBack = false;
     m_markedDuringRun = false;
     std::vector<int> networks;
+    bool promised = false;
     try {
         const int full = HasPanelType0Or2() ? 1 : 0;
         CSetVestrels controllers;
@@ -331,6 +344,7 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
                 for (const auto& settle : settled)
                     settle();
         }
+        promised = m_markedDuringRun && AnyNodeOwesAWholeReload();
         if (!kept) {
             // The flag stays set: the next run queues what this one could not keep.
             ShowMessageBox(QStringLiteral("Error writing the network commands to %1.")
@@ -347,9 +361,10 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
         NoteTaskFailure(networks, networks.empty() ? error.Description() : QString());
         return 0;
     }
-    // A panel that a file was held back from still lacks it, and a mark made
-    // while the run worked was not read by it: the next run is to send them.
-    SetDataToProgram(m_fileHeldBack || m_markedDuringRun ? 1 : 0);
+    // A panel that a file was held back from still lacks it, and one marked
+    // for a whole reload while the run worked, after its turn, still owes it:
+    // the next run is to send them.
+    SetDataToProgram(m_fileHeldBack || promised ? 1 : 0);
     ClearPendingNodeRequest();
     if (ICommControlForm* form = GetCommControlForm())
         form->ServiceQueue();

@@ -2,6 +2,7 @@
 #include "app/CDlgDstPleaseConnect.h"
 #include "app/CDlgDstTimeSent.h"
 #include "app/CMainFrame.h"
+#include "app/CSingleInstance.h"
 #include "app/CRPNavigationHelp.h"
 #include "app/CWFApp.h"
 #include "app/CWFDoc.h"
@@ -35,7 +36,6 @@
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QDialog>
-#include <QCryptographicHash>
 #include <QLocalSocket>
 #include <QKeyEvent>
 #include <QApplication>
@@ -329,10 +329,8 @@ TEST_P(CloseRequest, WindowClosesAtOnceOnlyWhenItsCloseAsksNobody)
     QDialog ownWindow;
     if (c.ownWindowOpen)
         ownWindow.show();
-    const QByteArray hash = QCryptographicHash::hash(QDir(ProgramFolder()).absolutePath().toUtf8(),
-                                                     QCryptographicHash::Sha1).toHex().left(16);
     QLocalSocket asker;
-    asker.connectToServer(QStringLiteral("Wardix-") + QString::fromLatin1(hash));
+    asker.connectToServer(CSingleInstance::ServerName(ProgramFolder()));
     ASSERT_TRUE(asker.waitForConnected(5000));
     asker.write("close\n");
     asker.flush();

@@ -1,3 +1,4 @@
+#include "app/CSingleInstance.h"
 #include "app/PendingTimeSetting.h"
 #include "app/TaskExitStatus.h"
 #include "app/TaskSchedulerLog.h"
@@ -36,13 +37,13 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FlippedIndexedValue.h"
 #include "tests/support/HotJournal.h"
+#include "tests/support/InstallationEntries.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/FlippedIndexedValue.h"
 #include "tests/support/ZeroedTableRows.h"
 #include "zonectl/QZIdentifiers.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -150,6 +151,23 @@ protected:
     {
         return RunBounded(WARDIX_PROGRAM, {parameter}, ProgramEnvironment(extra),
                           m_linkTimeScale == kLinkTimeScale ? kRunBoundMs : kOwnTimingRunBoundMs);
+    }
+
+    // Starts the built program's \A and waits until it logs in to the panels to send.
+    void StartUpdateUntilItSends(QProcess& run)
+    {
+        std::atomic<bool> sending{false};
+        line.SetRequestHook([&](const QByteArray& request) {
+            if ((Frame::ByteAt(request, Frame::kCodeOffset) & 0x7F) == NetKind::LinkLogin)
+                sending = true;
+            return PanelLine::RequestAction::Answer;
+        });
+        run.setProcessEnvironment(ProgramEnvironment({}));
+        run.start(WARDIX_PROGRAM, {"\\A"});
+        ASSERT_TRUE(run.waitForStarted());
+        while (!sending && run.state() != QProcess::NotRunning)
+            run.waitForFinished(kCutWatchMs);
+        line.SetRequestHook({});
     }
 
     // Runs the program with one parameter and kills it, as a power cut
@@ -1982,15 +2000,7 @@ TEST_F(ScheduledRun, InstallationOpenedByItsFileIsListedAndTheNextBackupHoldsIt)
     ASSERT_FALSE(named.isEmpty());
     ASSERT_FALSE(opened.isEmpty());
     ASSERT_TRUE(QFile::link(m_env.Path("home/Installations/Night Site"), m_env.Path("home/Installations/Night Link")));
-    const auto entriesNaming = [](const QString& file) {
-        int entries = 0;
-        for (int slot = 1; slot <= CInstallation::kMaxInstallations; ++slot) {
-            const QString entry = Profile::GetString("Installations", CInstallation::ProfileKey(slot));
-            entries += !entry.isEmpty() && QFileInfo(entry).canonicalFilePath() == QFileInfo(file).canonicalFilePath();
-        }
-        return entries;
-    };
-    const auto listed = [&](const QString& file) { return entriesNaming(file) == 1; };
+    const auto listed = [&](const QString& file) { return InstallationEntriesNaming(file) == 1; };
     const auto ownName = [](const QString& file) {
         return PrivateProfile::GetString("Installation Settings", "Installation Name", QString(), file);
     };
@@ -2753,23 +2763,11 @@ INSTANTIATE_TEST_SUITE_P(
 // closed) waits for nothing: the run does its whole task.
 TEST_F(ScheduledRun, RunWhoseAskerHasGoneDoesItsWholeTask)
 {
-    std::atomic<bool> sending{false};
-    line.SetRequestHook([&](const QByteArray& request) {
-        if ((Frame::ByteAt(request, Frame::kCodeOffset) & 0x7F) == NetKind::LinkLogin)
-            sending = true;
-        return PanelLine::RequestAction::Answer;
-    });
     QProcess run;
-    run.setProcessEnvironment(ProgramEnvironment({}));
-    run.start(WARDIX_PROGRAM, {"\\A"});
-    ASSERT_TRUE(run.waitForStarted());
-    while (!sending && run.state() != QProcess::NotRunning)
-        run.waitForFinished(kCutWatchMs);
+    StartUpdateUntilItSends(run);
     {
-        const QByteArray hash = QCryptographicHash::hash(QDir(ProgramFolder()).absolutePath().toUtf8(),
-                                                         QCryptographicHash::Sha1).toHex().left(16);
         QLocalSocket asker;
-        asker.connectToServer(QStringLiteral("Wardix-") + QString::fromLatin1(hash));
+        asker.connectToServer(CSingleInstance::ServerName(ProgramFolder()));
         ASSERT_TRUE(asker.waitForConnected(kRunBoundMs));
         asker.write("close\n");
         ASSERT_TRUE(asker.waitForBytesWritten(kRunBoundMs));
@@ -2777,9 +2775,7 @@ TEST_F(ScheduledRun, RunWhoseAskerHasGoneDoesItsWholeTask)
         }
         EXPECT_EQ(asker.readLine(), "closing\n");
     }
-    const bool ended = run.waitForFinished(kRunBoundMs);
-    line.SetRequestHook({});
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(run.waitForFinished(kRunBoundMs));
     EXPECT_EQ(run.exitCode(), kExitPassed) << LastRunLog().toStdString();
     EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
     EXPECT_FALSE(LastRunLog().contains("closed by another start")) << LastRunLog().toStdString();
@@ -2792,18 +2788,8 @@ TEST_F(ScheduledRun, RunWhoseAskerHasGoneDoesItsWholeTask)
 // request of an asker that has gone, and does its whole task.
 TEST_F(ScheduledRun, RunThatDoesNotAnswerEndsTheLaterAndThenDoesItsWholeTask)
 {
-    std::atomic<bool> sending{false};
-    line.SetRequestHook([&](const QByteArray& request) {
-        if ((Frame::ByteAt(request, Frame::kCodeOffset) & 0x7F) == NetKind::LinkLogin)
-            sending = true;
-        return PanelLine::RequestAction::Answer;
-    });
     QProcess run;
-    run.setProcessEnvironment(ProgramEnvironment({}));
-    run.start(WARDIX_PROGRAM, {"\\A"});
-    ASSERT_TRUE(run.waitForStarted());
-    while (!sending && run.state() != QProcess::NotRunning)
-        run.waitForFinished(kCutWatchMs);
+    StartUpdateUntilItSends(run);
     ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGSTOP), 0);
     const int later = RunProgram("\\B");
     const QString laterLog = LastTaskLog();
@@ -2812,9 +2798,7 @@ TEST_F(ScheduledRun, RunThatDoesNotAnswerEndsTheLaterAndThenDoesItsWholeTask)
     EXPECT_TRUE(laterLog.contains("\r\nAnother copy of Wardenfold is running and did not close: the task did not "
                                   "run.\r\nAuto-backup failed.\r\n"))
         << laterLog.toStdString();
-    const bool ended = run.waitForFinished(kRunBoundMs);
-    line.SetRequestHook({});
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(run.waitForFinished(kRunBoundMs));
     EXPECT_EQ(run.exitCode(), kExitPassed) << LastRunLog().toStdString();
     EXPECT_TRUE(LastRunLog().contains("\r\nNet A passed.")) << LastRunLog().toStdString();
     EXPECT_FALSE(LastRunLog().contains("closed by another start")) << LastRunLog().toStdString();
