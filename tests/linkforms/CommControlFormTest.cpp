@@ -179,9 +179,10 @@ TEST_F(CommControlForm, ClosingTheFormEndsTheLink)
 const QString kDeferredText =
     "Your data will be added to the network queue after the current commands are sent to the network.";
 
-bool GotNodeControl(const PanelSimulator& panel, std::uint8_t argument)
+// How many node controls with the argument the panel took.
+qsizetype NodeControls(const PanelSimulator& panel, std::uint8_t argument)
 {
-    return std::any_of(panel.NodeCommands().begin(), panel.NodeCommands().end(), [&](const QByteArray& payload) {
+    return std::count_if(panel.NodeCommands().begin(), panel.NodeCommands().end(), [&](const QByteArray& payload) {
         return payload.size() >= 2 && static_cast<std::uint8_t>(payload[0]) == NodeCommandOp::NodeControl
                && static_cast<std::uint8_t>(payload[1]) == argument;
     });
@@ -201,10 +202,12 @@ TEST_F(CommControlForm, DeferredProgramSaysSoOnceAndProgramsWhenTheQueueEmpties)
 
     form->OnOnOffLine();
     ASSERT_TRUE(form->IsConnected());
-    bool started = false;
+    // The first run's start, then the deferred run's: the deferred run is
+    // posted once the queue has emptied, so an empty queue alone is not its end.
+    qsizetype starts = 0;
     ASSERT_TRUE(LinkMessageRecorder::WaitUntil([&] {
-        line.WithNode(2, [&](PanelSimulator& panel) { started = GotNodeControl(panel, 64); });
-        return started && ProgramDeferred == 0 && m_doc.GetPendingCommandCount() == 0 && !form->Link()->IsInFlight();
+        line.WithNode(2, [&](PanelSimulator& panel) { starts = NodeControls(panel, 64); });
+        return starts >= 2 && ProgramDeferred == 0 && m_doc.GetPendingCommandCount() == 0 && !form->Link()->IsInFlight();
     }, 30000)) << "the deferred run was not sent";
     EXPECT_EQ(FlagsOf(2) & 1, 0);
     EXPECT_FALSE(form->IsDataToProgramShown());
