@@ -1579,6 +1579,16 @@ TEST_F(DamagedDatabaseBackup, RestoreOfASetWithADamagedDatabaseRefusesNamingItAn
         const QByteArray sound = ReadWholeFile(copy).value_or(QByteArray());
         ASSERT_FALSE(sound.isEmpty()) << file.toStdString();
         const bool indexed = HasAnIndex(copy);
+        // The restore is refused naming the set's file, and the installation stays as it was.
+        const auto expectRefused = [&](const QString& why, const Files& before) {
+            MessageBoxScript boxes;
+            CInstallationBackup restore;
+            restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
+            EXPECT_FALSE(restore.Restore(false));
+            EXPECT_EQ(boxes.Texts(), QStringList("'" + copy + "' " + why +
+                                                 "\n\nThe backup was not restored; every installation was left as it was."));
+            EXPECT_TRUE(installation() == before);
+        };
         for (const Damage& damage : kDamages) {
             if (damage.onAnIndex && !indexed)
                 continue;
@@ -1589,13 +1599,7 @@ TEST_F(DamagedDatabaseBackup, RestoreOfASetWithADamagedDatabaseRefusesNamingItAn
                 if (journal) {
                     ASSERT_TRUE(PutZeroHeaderJournal(copy));
                 }
-                MessageBoxScript boxes;
-                CInstallationBackup restore;
-                restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
-                EXPECT_FALSE(restore.Restore(false));
-                EXPECT_EQ(boxes.Texts(), QStringList("'" + copy + "' is damaged, or a read of it failed.\n\nThe "
-                                                     "backup was not restored; every installation was left as it was."));
-                EXPECT_TRUE(installation() == live);
+                expectRefused("is damaged, or a read of it failed.", live);
                 ASSERT_TRUE(WriteWholeFile(copy, sound));
                 QFile::remove(copy + "-journal");
             }
@@ -1613,14 +1617,7 @@ TEST_F(DamagedDatabaseBackup, RestoreOfASetWithADamagedDatabaseRefusesNamingItAn
             if (lost) {
                 ASSERT_TRUE(QFile::remove(liveFile));
             }
-            const Files before = installation();
-            MessageBoxScript boxes;
-            CInstallationBackup restore;
-            restore.SetLogPath(Profile::GetString("Backups", "Backup 1"));
-            EXPECT_FALSE(restore.Restore(false));
-            EXPECT_EQ(boxes.Texts(), QStringList("'" + copy + "' is missing from the backup.\n\nThe backup was not "
-                                                 "restored; every installation was left as it was."));
-            EXPECT_TRUE(installation() == before);
+            expectRefused("is missing from the backup.", installation());
         }
         ASSERT_TRUE(WriteWholeFile(liveFile, live.at(liveFile)));
         ASSERT_TRUE(WriteWholeFile(copy, sound));
