@@ -364,6 +364,8 @@ private:
     // excepted): what a run whose rows went back, a removal, or a crash
     // left behind.
     void RemoveUnlistedCommandFiles();
+    // A controller's row asks for a whole reload.
+    bool AnyNodeOwesAWholeReload() const;
     void ClearSettingsListing();
     // Appends the text as a marked heading.
     void AppendReportHeading(const QString& heading);
@@ -373,8 +375,6 @@ private:
     // Something marked the installation to program while the programming run
     // let events through (the link promising a node a whole reload).
     bool m_markedDuringRun = false;
-    // A controller's row asks for a whole reload.
-    bool AnyNodeOwesAWholeReload() const;
     QString m_strPathName;
     // The time still owed to networks after a daylight-saving change.
     PendingTimeSetting m_pendingTimeSetting{[this](int net) { SettleNewTime(net); }};

@@ -344,7 +344,6 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
                 for (const auto& settle : settled)
                     settle();
         }
-        promised = m_markedDuringRun && AnyNodeOwesAWholeReload();
         if (!kept) {
             // The flag stays set: the next run queues what this one could not keep.
             ShowMessageBox(QStringLiteral("Error writing the network commands to %1.")
@@ -352,6 +351,7 @@ int CWFDoc::PrepareNetworkProgramming(std::int32_t controllerId, int force)
             NoteTaskFailure(networks);
             return 0;
         }
+        promised = m_markedDuringRun && AnyNodeOwesAWholeReload();
     } catch (const DatabaseException& error) {
         ShowDatabaseError(error);
         // A node's rows may have gone back with its transaction.
