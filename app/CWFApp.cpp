@@ -453,9 +453,9 @@ CSingleInstance::Answer CWFApp::AnswerCloseRequest()
         return CSingleInstance::Answer::Starting;
     // The window closes as soon as the answer has gone, with nothing run in
     // between, so this is what its close finds: it would cut the programming
-    // it does, ask the operator, or leave a window of its own open.
+    // it does, ask the operator, or leave a dialog of its own open.
     if (DecideClose(QueueBeingCreated, IsNetworkQueueBusy(), false) != CloseDecision::Close ||
-        HasUnownedWindowOpen(m_mainFrame.get()))
+        HasUnownedDialogOpen(m_mainFrame.get()))
         return CSingleInstance::Answer::Busy;
     return CSingleInstance::Answer::ClosingNow;
 }

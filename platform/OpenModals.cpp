@@ -1,6 +1,7 @@
 #include "platform/OpenModals.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -36,10 +37,13 @@ bool HasOpenModal(const QWidget* widget)
     return false;
 }
 
-bool HasUnownedWindowOpen(const QWidget* widget)
+bool HasUnownedDialogOpen(const QWidget* widget)
 {
+    // Only dialogs: Qt and the desktop make top-level windows of their own
+    // for the program (a tray icon of the XEmbed kind, tool tips, popups, an
+    // input method's window) that go when it ends.
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.begin(), windows.end(), [widget](const QWidget* window) {
-        return window != widget && window->isVisible() && !IsOwnedBy(window, widget);
+        return qobject_cast<const QDialog*>(window) && window->isVisible() && !IsOwnedBy(window, widget);
     });
 }

@@ -8,6 +8,6 @@ class QWidget;
 // on the stack below the dialog's own event loop, so the widget must outlive it.
 bool HasOpenModal(const QWidget* widget);
 
-// True while a visible top-level window is open that the widget does not own:
-// closing the widget would leave it open.
-bool HasUnownedWindowOpen(const QWidget* widget);
+// True while a dialog is open that the widget does not own: closing the
+// widget would leave it open.
+bool HasUnownedDialogOpen(const QWidget* widget);

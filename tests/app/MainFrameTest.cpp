@@ -53,6 +53,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
@@ -293,6 +295,9 @@ TEST_F(MainFrameTest, BusyQueueAsksAndOnlyYesRequestsTheStop)
 // when its close asks nobody and ends it at once, and then closes with
 // nothing run between its answer and its close: work that starts right
 // after the answer (the next read of an event-log reading) finds it closed.
+// A top-level window the main window does not own, open when the request comes.
+enum class UnownedWindow { None, Dialog, TrayIcon, ToolTip };
+
 struct CloseRequestCase
 {
     const char* name;
@@ -300,9 +305,27 @@ struct CloseRequestCase
     bool queueBusy;
     bool programmingRun;
     bool ownedDialogOpen;
-    bool ownWindowOpen;
+    UnownedWindow unowned;
     const char* reply;
 };
+
+// Made as the program or Qt makes it: a dialog of the program's own, the
+// icon an XEmbed tray holds, a tool tip.
+std::unique_ptr<QWidget> MakeUnownedWindow(UnownedWindow kind)
+{
+    switch (kind) {
+    case UnownedWindow::None:
+        return nullptr;
+    case UnownedWindow::Dialog:
+        return std::make_unique<QDialog>();
+    case UnownedWindow::TrayIcon:
+        return std::make_unique<QWidget>(nullptr,
+                                         Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    case UnownedWindow::ToolTip:
+        return std::make_unique<QLabel>(QStringLiteral("Data To Program"), nullptr, Qt::ToolTip);
+    }
+    return nullptr;
+}
 
 void PrintTo(const CloseRequestCase& c, std::ostream* os)
 {
@@ -326,9 +349,9 @@ TEST_P(CloseRequest, WindowClosesAtOnceOnlyWhenItsCloseAsksNobody)
         return busy;
     };
     QueueBeingCreated = c.programmingRun ? 1 : 0;
-    QDialog ownWindow;
-    if (c.ownWindowOpen)
-        ownWindow.show();
+    const std::unique_ptr<QWidget> unowned = MakeUnownedWindow(c.unowned);
+    if (unowned)
+        unowned->show();
     QLocalSocket asker;
     asker.connectToServer(CSingleInstance::ServerName(ProgramFolder()));
     ASSERT_TRUE(asker.waitForConnected(5000));
@@ -362,17 +385,21 @@ TEST_P(CloseRequest, WindowClosesAtOnceOnlyWhenItsCloseAsksNobody)
     EXPECT_EQ(frame->isVisible(), reply != "closing now\n");
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join("\n").toStdString();
     EXPECT_EQ(dialogResult, QDialog::Rejected) << "closed as Cancel closes it";
-    EXPECT_EQ(ownWindow.isVisible(), c.ownWindowOpen) << "a window it does not own is left as it was";
+    if (c.unowned == UnownedWindow::Dialog) {
+        EXPECT_TRUE(unowned->isVisible()) << "a dialog it does not own is left open";
+    }
     QueueBeingCreated = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ScheduledStart, CloseRequest,
-    testing::Values(CloseRequestCase{"Idle", false, false, false, false, "closing now\n"},
-                    CloseRequestCase{"OwnedDialogOpen", false, false, true, false, "closing now\n"},
-                    CloseRequestCase{"WindowItDoesNotOwnOpen", false, false, false, true, "busy\n"},
-                    CloseRequestCase{"QueueAtWork", true, false, false, false, "busy\n"},
-                    CloseRequestCase{"ProgrammingRunUnderWay", false, true, false, false, "busy\n"}),
+    testing::Values(CloseRequestCase{"Idle", false, false, false, UnownedWindow::None, "closing now\n"},
+                    CloseRequestCase{"OwnedDialogOpen", false, false, true, UnownedWindow::None, "closing now\n"},
+                    CloseRequestCase{"DialogItDoesNotOwnOpen", false, false, false, UnownedWindow::Dialog, "busy\n"},
+                    CloseRequestCase{"TrayIconShown", false, false, false, UnownedWindow::TrayIcon, "closing now\n"},
+                    CloseRequestCase{"ToolTipShown", false, false, false, UnownedWindow::ToolTip, "closing now\n"},
+                    CloseRequestCase{"QueueAtWork", true, false, false, UnownedWindow::None, "busy\n"},
+                    CloseRequestCase{"ProgrammingRunUnderWay", false, true, false, UnownedWindow::None, "busy\n"}),
     [](const testing::TestParamInfo<CloseRequestCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainFrameTest, QueueWorkDisablesFileNewBackupAndSetTime)
