@@ -1,6 +1,10 @@
 #include "app/CSingleInstance.h"
 
+#include "link/CModem.h"
+#include "platform/ThreadCpuTime.h"
+
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -15,10 +19,16 @@ const QByteArray kClosingNowReply = "closing now\n";
 const QByteArray kStartingReply = "starting\n";
 constexpr int kSocketWaitMs = 2000;
 constexpr int kLockRetryMs = 100;
-// A copy whose event loop runs answers at once, and a window that agreed
-// ends at once: one that does neither within this is stuck (stopped, blocked
-// on a read, its display frozen).
+// A copy whose event loop runs answers at once: one that does not within
+// this, and was not at work meanwhile, is stuck (stopped, blocked on a read,
+// its display frozen).
 constexpr int kAnswerWaitMs = 10000;
+// At work: its main thread used at least this share of the wait, as a long
+// check does even on a loaded machine; a stuck copy uses next to none.
+constexpr int kAtWorkShareOfWait = 100;
+// A window that agreed ends as soon as its close is done, which hangs up a
+// modem on line within the modem's own bounds.
+const int kWindowCloseWaitMs = kAnswerWaitMs + CModem::HangUpBoundMs();
 // How often a waiting asker looks at the line of a run that closes after its step.
 constexpr int kLineWatchMs = 1000;
 
@@ -90,12 +100,7 @@ CSingleInstance::CloseResult CSingleInstance::AskRunningCopyToClose()
         }
         socket.write(kCloseRequest);
         socket.waitForBytesWritten(kSocketWaitMs);
-        QElapsedTimer asked;
-        asked.start();
-        // One still starting answers once its event loop runs, or hangs up as it ends.
-        while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
-               asked.elapsed() < kAnswerWaitMs)
-            socket.waitForReadyRead(static_cast<int>(kAnswerWaitMs - asked.elapsed()));
+        AwaitAnswer(socket);
         const QByteArray reply = socket.canReadLine() ? socket.readLine() : QByteArray();
         if (reply.isEmpty() && socket.state() == QLocalSocket::ConnectedState)
             return CloseResult::NotAnswering;
@@ -108,16 +113,39 @@ CSingleInstance::CloseResult CSingleInstance::AskRunningCopyToClose()
             return CloseResult::NotAnswering;
         // It agreed, or hung up as it ended: it lets go of the lock when it
         // ends. A run ends after the step it is in, which ends within its own
-        // bounds; a window ends at once.
-        asked.restart();
+        // bounds; a window once its close is done.
+        const QDeadlineTimer closed = endsAtOnce ? QDeadlineTimer(kWindowCloseWaitMs) : QDeadlineTimer::Forever;
         while (socket.state() == QLocalSocket::ConnectedState) {
-            if (endsAtOnce && asked.elapsed() >= kAnswerWaitMs)
+            if (closed.hasExpired())
                 return CloseResult::NotAnswering;
             socket.waitForReadyRead(kLineWatchMs);
         }
         if (m_lock.tryLock(kSocketWaitMs))
             return CloseResult::Closed;
         // Another start took the lock first: that copy is asked in turn.
+    }
+}
+
+void CSingleInstance::AwaitAnswer(QLocalSocket& socket)
+{
+    // One still starting answers once its event loop runs, or hangs up as it
+    // ends; one in a long step answers once the step lets its loop turn.
+    qint64 holder = 0;
+    QString host;
+    QString application;
+    m_lock.getLockInfo(&holder, &host, &application);
+    std::optional<qint64> worked = MainThreadCpuTimeMs(holder);
+    QDeadlineTimer wait(kAnswerWaitMs);
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState) {
+        if (wait.hasExpired()) {
+            const std::optional<qint64> workedNow = MainThreadCpuTimeMs(holder);
+            if (!worked || !workedNow || *workedNow - *worked < kAnswerWaitMs / kAtWorkShareOfWait)
+                return;
+            worked = workedNow;
+            wait.setRemainingTime(kAnswerWaitMs);
+        }
+        // Never below zero: a negative wait is one without end.
+        socket.waitForReadyRead(static_cast<int>(wait.remainingTime()));
     }
 }
 

@@ -22,8 +22,8 @@ public:
     // yet (its start-up is waiting for the operator).
     enum class Answer { Closing, ClosingNow, Busy, Starting };
     // NotAnswering: the copy holding the lock does not listen, gave no
-    // answer in time, answered nothing this program understands, or agreed to
-    // close at once and did not end in time.
+    // answer in time and was not at work, answered nothing this program
+    // understands, or agreed to close at once and did not end in time.
     enum class CloseResult { Closed, Programming, Starting, NotAnswering };
 
     explicit CSingleInstance(const QString& folder, QObject* parent = nullptr);
@@ -34,8 +34,9 @@ public:
 
     // True when this process now holds the lock.
     bool TryAcquire();
-    // Asks the copy holding the lock to close. A copy that agreed to close
-    // after its step is waited for until it ends, however long that step
+    // Asks the copy holding the lock to close. A copy at work in a step that
+    // holds its event loop is waited for until it answers, and one that
+    // agreed to close after its step until it ends, however long that step
     // takes. Closed: this process holds the lock afterwards.
     CloseResult AskRunningCopyToClose();
 
@@ -47,6 +48,8 @@ public:
 private:
     enum class Reach { Connected, LockTaken, Silent };
     Reach ReachRunningCopy(QLocalSocket& socket);
+    // Waits for the running copy's answer while it is at work.
+    void AwaitAnswer(QLocalSocket& socket);
     void OnConnection();
     // An asker that was told "closing" has gone (its line closed).
     void ForgetAsker(QLocalSocket* socket);

@@ -215,6 +215,12 @@ int CModem::HangUp()
     return 1;
 }
 
+int CModem::HangUpBoundMs()
+{
+    // The escape's two guards, its write and its answer, then ATH0's.
+    return 2 * kEscapeGuardMs + 3 * kCommandAnswerMs;
+}
+
 void CModem::ShutdownTapi()
 {
     if (!m_initialized)

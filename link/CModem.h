@@ -35,6 +35,8 @@ public:
     int GetDataHandle(SerialPort*& handle);
     // Drops the call and closes the line; always 1.
     int HangUp();
+    // The longest HangUp takes within its own bounds, when the modem answers nothing.
+    static int HangUpBoundMs();
     void ShutdownTapi();
     int GetConnectRate() const { return m_rate; }
 

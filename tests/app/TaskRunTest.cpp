@@ -281,6 +281,68 @@ TEST_F(TaskRunRefusal, RunningCopyThatDoesNotCloseIsLeftRunning)
     }
 }
 
+// A window that agreed closes within its own bounds, which for one on line
+// over a modem that takes no escape is the escape's and ATH0's whole waits:
+// it is waited for, and the asker then holds the lock.
+TEST_F(TaskRunRefusal, WindowThatAgreedIsWaitedForWhileItsCloseHangsUpTheModem)
+{
+    constexpr int kCloseMs = 12000;
+    EnsureFolder(env.ProgramFolderPath());
+    QThread thread;
+    thread.start();
+    auto* running = new CSingleInstance(ProgramFolder());
+    ASSERT_TRUE(running->TryAcquire());
+    running->moveToThread(&thread);
+    QMetaObject::invokeMethod(
+        running,
+        [running] {
+            running->Listen([] { return CSingleInstance::Answer::ClosingNow; },
+                            [running] {
+                                // The hang-up's waits block the window's thread as they would.
+                                QThread::msleep(kCloseMs);
+                                QTimer::singleShot(0, running, [running] { delete running; });
+                            },
+                            {});
+        },
+        Qt::BlockingQueuedConnection);
+    CSingleInstance later(ProgramFolder());
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(later.AskRunningCopyToClose(), CSingleInstance::CloseResult::Closed);
+    EXPECT_GE(waited.elapsed(), kCloseMs);
+    EXPECT_TRUE(later.TryAcquire());
+    thread.quit();
+    thread.wait();
+}
+
+// A copy whose step holds its event loop at work for longer than a stuck
+// copy is given (a backup's check of a large event log) is waited for: it
+// answers once its loop turns and ends, and the run, the built program, then
+// does its task.
+TEST_F(TaskRunRefusal, RunWaitsForACopyAtWorkInALongStepAndThenDoesItsTask)
+{
+    constexpr int kBusyMs = 13000;
+    EnsureFolder(env.ProgramFolderPath());
+    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+    const QString backups = env.Path("Backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    Profile::WriteString("Recent File List", "File1", demo);
+    Profile::WriteString("Installations", "Installation 1", demo);
+    Profile::WriteString("Options", "Default Location of Backups", backups);
+    QProcess copy;
+    copy.start(BUSY_COPY_CHILD, {QString::number(kBusyMs)});
+    ASSERT_TRUE(copy.waitForReadyRead(5000));
+    ASSERT_EQ(copy.readLine(), "listening\n");
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(RunBuiltProgram("\\B"), 0) << LogLines().join("\n").toStdString();
+    EXPECT_GE(waited.elapsed(), kBusyMs - 1000) << "the copy was waited for";
+    copy.waitForFinished(5000);
+    ASSERT_EQ(copy.state(), QProcess::NotRunning);
+    EXPECT_EQ(copy.exitCode(), 0);
+    EXPECT_EQ(QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
 // A window whose start-up still waits for its operator (the backup reminder)
 // is not closed by a scheduled run: the run, the built program, is told the
 // copy is starting and ends 1, and the operator's Yes then makes the backup.
