@@ -152,8 +152,9 @@ void CInstallationsDlg::OnBrowse()
     if (m_list.Mode() == InstallationsList::kBackupsMode) {
         const QString path = QFileDialog::getOpenFileName(
             this, QString(), ProgramFolder(), QStringLiteral("Wardenfold Backups (*.wfb);;All files (*)"));
-        if (const std::optional<InstallationsList::Row> row = path.isEmpty() ? std::nullopt : m_list.BrowseBackup(path))
-            AddRow(*row);
+        // Filled again: the entry it took may have listed the set it displaced.
+        if (!path.isEmpty() && m_list.BrowseBackup(path))
+            FillRows(false);
         return;
     }
     const QString path =

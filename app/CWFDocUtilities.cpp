@@ -18,12 +18,9 @@
 
 namespace {
 constexpr int kBackupSlots = 20;
-constexpr int kDateLength = 8;
 constexpr double kReminderDays = 7.0;
 constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
-constexpr int kCenturyBase = 2000;
-const QTime kBackupTime(1, 1, 1);
-const QDateTime kNoBackupDate(QDate(2002, 1, 1), kBackupTime);
+const QDateTime kNoBackupDate(QDate(2002, 1, 1), QTime(1, 1, 1));
 
 constexpr int kFirstFreeSetIndex = 3;
 constexpr std::uint8_t kUnusedGroup = 255;
@@ -55,16 +52,6 @@ constexpr int kLastSchedule = 31;
 constexpr std::uint8_t kAllSubsetsMask = 0xFF;
 constexpr int kMessagesPerSet = 40;
 constexpr std::int32_t kResendMessagesFlag = 2;
-
-QDateTime BackupDateOf(const QString& name)
-{
-    // Backups are named "Backup %m-%d-%y": the date is the name's tail.
-    const QString tail = name.right(kDateLength);
-    const QDate date = QDate::fromString(tail, QStringLiteral("MM-dd-yy"));
-    if (tail.size() != kDateLength || !date.isValid())
-        return {};
-    return QDateTime(QDate(kCenturyBase + date.year() % 100, date.month(), date.day()), kBackupTime);
-}
 
 QString ReaderName(std::uint8_t type)
 {
@@ -111,11 +98,7 @@ void CWFDoc::ShowBackupReminder()
         if (!backup.LoadBackupEntry(n))
             continue;
         anyBackup = true;
-        // A name without a date in its tail cannot say when it was made: its
-        // log's start time does, when the log has one.
-        QDateTime made = BackupDateOf(backup.GetName());
-        if (!made.isValid())
-            made = BackupStartTime(backup.GetLogPath());
+        const QDateTime made = BackupMadeAt(backup.GetLogPath());
         if (made.isValid() && made > last)
             last = made;
     }

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 
 namespace {
+constexpr int kDateLength = 8;
+constexpr int kCenturyBase = 2000;
+const QTime kNamedBackupTime(1, 1, 1);
+
 QString StartTimeText(const QString& logPath)
 {
     return PrivateProfile::GetString(BackupLogKeys::kOptionsSection, BackupLogKeys::kStartTimeKey, QString(), logPath);
@@ -22,8 +26,12 @@ QString BackupDate(const QString& logPath)
     return (start.isEmpty() ? FormatBackupTime(QFileInfo(logPath).lastModified()) : start).simplified();
 }
 
-QDateTime BackupStartTime(const QString& logPath)
+QDateTime BackupMadeAt(const QString& logPath)
 {
+    const QString tail = QFileInfo(logPath).completeBaseName().right(kDateLength);
+    const QDate date = QDate::fromString(tail, QStringLiteral("MM-dd-yy"));
+    if (tail.size() == kDateLength && date.isValid())
+        return QDateTime(QDate(kCenturyBase + date.year() % 100, date.month(), date.day()), kNamedBackupTime);
     return ParseBackupTime(StartTimeText(logPath));
 }
 

@@ -1,6 +1,7 @@
 #include "database/CInstallationBackup.h"
 
 #include "database/BackupLogKeys.h"
+#include "database/BackupSummary.h"
 #include "database/CInstallation.h"
 #include "database/FileTimeText.h"
 #include "database/FolderCopy.h"
@@ -347,10 +348,31 @@ bool CInstallationBackup::SaveBackupEntry()
             if (!CInstallationBackup().LoadBackupEntry(n))
                 m_nNumber = n;
         }
-        if (m_nNumber == kNoNumber) // all listed: the backup stays on disk, unlisted
-            return true;
+        // All listed: a set left unlisted could not be restored, nor would the
+        // reminder see it, so it takes the entry of the oldest. That set stays
+        // on disk.
+        if (m_nNumber == kNoNumber)
+            m_nNumber = OldestListedEntry();
     }
     return Profile::WriteString(kBackupsSection, ProfileKey(m_nNumber), m_strLogPath);
+}
+
+int CInstallationBackup::OldestListedEntry()
+{
+    // A set that tells no date counts as older than every dated one.
+    const auto madeBefore = [](const QDateTime& made, const QDateTime& other) {
+        return other.isValid() && (!made.isValid() || made < other);
+    };
+    int oldest = 1;
+    QDateTime oldestMade = BackupMadeAt(Profile::GetString(kBackupsSection, ProfileKey(oldest)));
+    for (int n = 2; n <= kMaxBackups; ++n) {
+        const QDateTime made = BackupMadeAt(Profile::GetString(kBackupsSection, ProfileKey(n)));
+        if (madeBefore(made, oldestMade)) {
+            oldest = n;
+            oldestMade = made;
+        }
+    }
+    return oldest;
 }
 
 void CInstallationBackup::FreeEntriesOf(const QString& logPath) const

@@ -47,6 +47,8 @@ public:
     bool DeleteBackup();
 
     bool LoadBackupEntry(int number);
+    // Lists the backup: in its own entry, else the first free one, else the
+    // entry of the oldest listed set, which stays on disk unlisted.
     bool SaveBackupEntry();
 
     QString GetName() const;
@@ -93,6 +95,9 @@ private:
     bool CopyInstallations(const QString& stagingFolder);
     bool WriteRegistryFile(const QString& stagingFolder) const;
     void FreeEntriesOf(const QString& logPath) const;
+    // With every entry listing a set: the entry of the set made first, as
+    // BackupMadeAt dates it; the lowest such entry on a tie.
+    static int OldestListedEntry();
     // Everything in the folder to the trash, the log last; false at the
     // first entry that cannot go.
     bool TrashFolderContents(const QString& folder) const;

@@ -1,4 +1,5 @@
 #include "app/CWFDoc.h"
+#include "database/CInstallationBackup.h"
 #include "database/FileTimeText.h"
 #include "database/GlobalRecordsets.h"
 #include "platform/Clock.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -36,13 +38,17 @@ protected:
     // log records that start time as a backup writes it.
     void AddBackup(int n, const QString& name, const QDateTime& started = {})
     {
+        Profile::WriteString("Backups", QStringLiteral("Backup %1").arg(n), MakeBackupLog(name, started));
+    }
+    QString MakeBackupLog(const QString& name, const QDateTime& started = {})
+    {
         const QString folder = m_env.Path("backups/" + name);
         QDir().mkpath(folder);
         QFile log(folder + "/" + name + ".wfb");
-        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(log.open(QIODevice::WriteOnly));
         if (started.isValid())
             log.write(("[Options]\r\nStart Time=" + FormatBackupTime(started) + "\r\n").toUtf8());
-        Profile::WriteString("Backups", QStringLiteral("Backup %1").arg(n), log.fileName());
+        return log.fileName();
     }
 
     // The texts shown at now; a question is answered No.
@@ -101,6 +107,28 @@ TEST_F(DocumentUtilities, BackupNamedWithoutADateCountsFromItsLogsStartTime)
     // A date in the name keeps its own reading, whatever the log says.
     AddBackup(1, "Backup 12-10-26", now.addDays(-30));
     EXPECT_TRUE(Remind(now, false).isEmpty());
+}
+
+// Nightly backups go on past the 20 entries of the list: the reminder dates
+// the last one from the set made last night.
+TEST_F(DocumentUtilities, BackupReminderDatesTheLastOfMoreNightlyBackupsThanTheListHolds)
+{
+    const QDate first(2026, 2, 1);
+    for (int nights : {20, 21, 28}) {
+        SCOPED_TRACE(nights);
+        ASSERT_TRUE(Profile::ReplaceSection("Backups", {}));
+        for (int night = 0; night < nights; ++night) {
+            CInstallationBackup backup; // listed as a backup lists itself
+            backup.SetLogPath(MakeBackupLog("Backup " + first.addDays(night).toString("MM-dd-yy")));
+            ASSERT_TRUE(backup.SaveBackupEntry());
+        }
+        const QDateTime lastNight(first.addDays(nights - 1), QTime(2, 0));
+        EXPECT_TRUE(Remind(lastNight.addDays(1), false).isEmpty());
+        EXPECT_EQ(Remind(lastNight.addDays(8), true),
+                  QStringList{"REMINDER: Your installation has not been backed up since "
+                              + QLocale(QLocale::English).toString(lastNight.date(), "MMMM dd, yyyy")
+                              + ".\n\nDo you want to do a backup now?"});
+    }
 }
 
 TEST_F(DocumentUtilities, FreeCardholderSetIndexSkipsTakenSets)

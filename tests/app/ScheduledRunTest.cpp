@@ -1131,6 +1131,32 @@ TEST_F(ScheduledRun, BackupThatCannotWriteTheInstallationFileSaysItFailed)
     ASSERT_TRUE(QDir().rmdir(m_path + ".new"));
 }
 
+// The nightly backup once the list is full of the sets of earlier nights:
+// the night's set takes the entry of the oldest, which stays on disk.
+TEST_F(ScheduledRun, NightlyBackupWithTheListFullTakesTheEntryOfTheOldestSet)
+{
+    const QDate today = QDate::currentDate();
+    std::map<int, QString> earlier;
+    for (int n = 1; n <= CInstallationBackup::kMaxBackups; ++n) { // entry n: n nights ago
+        const QString name = "Backup " + today.addDays(-n).toString("MM-dd-yy");
+        earlier[n] = m_env.Path("Earlier/" + name + "/" + name + ".wfb");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(earlier[n]).path()));
+        ASSERT_TRUE(WriteWholeFile(earlier[n], "[Options]\r\n"));
+        Profile::WriteString("Backups", CInstallationBackup::ProfileKey(n), earlier[n]);
+    }
+    ASSERT_EQ(RunProgram("\\B"), kExitPassed) << LastTaskLog().toStdString();
+    const int oldest = CInstallationBackup::kMaxBackups;
+    const QFileInfo made(Profile::GetString("Backups", CInstallationBackup::ProfileKey(oldest)));
+    EXPECT_TRUE(made.isFile()) << made.filePath().toStdString();
+    // The run may have passed midnight.
+    EXPECT_TRUE(made.completeBaseName() == "Backup " + today.toString("MM-dd-yy")
+                || made.completeBaseName() == "Backup " + today.addDays(1).toString("MM-dd-yy"))
+        << made.filePath().toStdString();
+    for (int n = 1; n < oldest; ++n)
+        EXPECT_EQ(Profile::GetString("Backups", CInstallationBackup::ProfileKey(n)), earlier[n]) << n;
+    EXPECT_TRUE(QFileInfo::exists(earlier[oldest]));
+}
+
 // The built program's backup with the day's set already made by a sound
 // one, on an installation whose database is damaged on disk.
 class DamagedDatabaseBackup : public ScheduledRun

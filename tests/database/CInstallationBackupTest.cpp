@@ -1,5 +1,6 @@
 #include "database/CInstallation.h"
 #include "database/CInstallationBackup.h"
+#include "database/FileTimeText.h"
 #include "database/InstallationsList.h"
 #include "database/RegistryFile.h"
 #include "platform/Clock.h"
@@ -14,6 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <map>
+#include <optional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -348,16 +353,110 @@ TEST_F(Backup, WithoutInstallationsTheBackupStopsAfterMakingItsFolder)
     EXPECT_TRUE(BackupEntry(1).isEmpty());
 }
 
-TEST_F(Backup, TwentyFirstBackupIsWrittenButNotListed)
+TEST_F(Backup, NightlyBackupsPastTheListKeepTheNewestListedAndEverySetOnDisk)
 {
     ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"));
-    for (int n = 1; n <= CInstallationBackup::kMaxBackups + 1; ++n)
-        ASSERT_TRUE(RunBackup(QStringLiteral("B%1").arg(n)));
-    EXPECT_TRUE(QFileInfo::exists(Store() + QStringLiteral("/B21/B21.wfb")));
-    const auto rows = InstallationsList(InstallationsList::kBackupsMode).Fill(false);
-    EXPECT_EQ(rows.size(), static_cast<size_t>(CInstallationBackup::kMaxBackups));
-    for (const auto& row : rows)
-        EXPECT_NE(row.text, QStringLiteral("B21"));
+    const QDate first(2026, 2, 1);
+    const int nights = 28;
+    for (int night = 0; night < nights; ++night) {
+        m_clock.Set(QDateTime(first.addDays(night), QTime(2, 0), QTimeZone::utc()));
+        ASSERT_TRUE(CInstallationBackup::RunScheduled(Store(), {}, {}));
+    }
+    const auto setName = [&](int night) {
+        return QStringLiteral("Backup ") + first.addDays(night).toString(QStringLiteral("MM-dd-yy"));
+    };
+    QStringList listed;
+    for (const InstallationsList::Row& row : InstallationsList(InstallationsList::kBackupsMode).Fill(false))
+        listed << row.text;
+    listed.sort();
+    QStringList newest;
+    for (int night = nights - CInstallationBackup::kMaxBackups; night < nights; ++night)
+        newest << setName(night);
+    EXPECT_EQ(listed, newest);
+    for (int night = 0; night < nights; ++night)
+        EXPECT_TRUE(QFileInfo::exists(Store() + "/" + setName(night) + "/" + setName(night) + ".wfb")) << night;
+}
+
+// With every entry taken, a new set, made or chosen by Browse, takes the
+// entry of the set made first; a free entry is still taken before it.
+TEST_F(Backup, FullListGivesANewSetTheEntryOfTheOldest)
+{
+    const QString cards = QFileInfo(ListInstallation(1, QStringLiteral("Sites/N"), QStringLiteral("North"))).path()
+                          + QStringLiteral("/Database/Cards.mdb");
+    ASSERT_TRUE(CInstallationBackup::RunScheduled(m_env.Path(QStringLiteral("Tonight")), {}, {}));
+    const QString tonight = BackupEntry(1);
+
+    struct Listed
+    {
+        int entry;
+        const char* name;
+        QDateTime started; // written into its log when valid
+        bool missing = false;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Listed> listed; // in place of entry n naming "Backup 02-<n>-26"
+        int taken;
+    } cases[] = {
+        {"entries in date order", {}, 1},
+        {"a free entry is still taken first", {{7, "Backup 02-07-26", {}, true}}, 7},
+        {"the oldest by its name, wherever it lies", {{13, "Backup 01-30-26", {}}}, 13},
+        {"dates across a new year", {{4, "Backup 12-31-25", {}}}, 4},
+        {"a name without a date counts from its log's start time",
+         {{9, "Before the move", QDateTime(QDate(2026, 1, 15), QTime(9, 0))}}, 9},
+        {"a set that tells no date at all counts as the oldest", {{16, "Nightly copy", {}}}, 16},
+        {"the lower of two entries of the oldest day",
+         {{11, "Backup 01-20-26", {}}, {6, "Backup 01-20-26", {}}}, 6},
+    };
+    const InstallationsList list(InstallationsList::kBackupsMode);
+    for (const bool browsed : {false, true}) {
+        for (size_t c = 0; c < std::size(cases); ++c) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(browsed ? "browsed" : "made", cases[c].what).toStdString());
+            std::map<int, QString> before;
+            std::set<QString> onDisk;
+            for (int n = 1; n <= CInstallationBackup::kMaxBackups; ++n) {
+                Listed entry{n, nullptr, {}};
+                for (const Listed& listed : cases[c].listed)
+                    entry = listed.entry == n ? listed : entry;
+                const QString name = entry.name ? QString::fromLatin1(entry.name)
+                                                : QStringLiteral("Backup 02-%1-26").arg(n, 2, 10, QLatin1Char('0'));
+                const QString log = m_env.Path(QStringLiteral("Listed/%1/%2/%3/%3.wfb").arg(c).arg(n).arg(name));
+                if (!entry.missing) {
+                    WriteFile(log, entry.started.isValid()
+                                       ? "[Options]\r\nStart Time=" + FormatBackupTime(entry.started).toUtf8() + "\r\n"
+                                       : QByteArray("[Options]\r\n"));
+                    onDisk.insert(log);
+                }
+                Profile::WriteString(kBackups, CInstallationBackup::ProfileKey(n), log);
+                before[n] = log;
+            }
+
+            QString added = tonight;
+            std::optional<InstallationsList::Row> row;
+            if (browsed) {
+                row = list.BrowseBackup(tonight);
+                ASSERT_TRUE(row.has_value());
+                EXPECT_EQ(row->slot, cases[c].taken);
+            } else {
+                const QString nightly = m_env.Path(QStringLiteral("Nightly/%1").arg(c));
+                ASSERT_TRUE(CInstallationBackup::RunScheduled(nightly, {}, {}));
+                added = nightly + QStringLiteral("/Backup 03-07-26/Backup 03-07-26.wfb");
+            }
+            for (int n = 1; n <= CInstallationBackup::kMaxBackups; ++n)
+                EXPECT_EQ(BackupEntry(n), n == cases[c].taken ? added : before[n]) << n;
+            for (const QString& log : onDisk)
+                EXPECT_TRUE(QFileInfo::exists(log)) << log.toStdString();
+
+            if (browsed) { // the restore goes by the entry it took
+                WriteDatabase(cards, "cards issued since");
+                MessageBoxScript script;
+                EXPECT_EQ(list.Accept(row->slot), tonight);
+                EXPECT_TRUE(script.Texts().isEmpty()) << script.Texts().join('|').toStdString();
+                EXPECT_EQ(DatabaseHolds(cards), QByteArray("cards of North"));
+            }
+        }
+    }
 }
 
 TEST_F(Backup, DeleteRemovesOnlyTheBackupsOwnFolder)
