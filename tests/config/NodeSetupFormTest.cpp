@@ -568,6 +568,23 @@ TEST_F(NodeSetupOnUnshowableRelays, ApplyKeepsEveryByteTheOperatorDidNotChange)
             EXPECT_EQ(relays->ZoneSpin(1)->text().trimmed(), "");
         },
         {});
+    // Nor is a sign without a digit, left or taken back.
+    Run("a '+' typed into zone 1's blank spin",
+        [](CTabNodeRelays* relays) {
+            TypeKeys(relays->ZoneSpin(0), QStringLiteral("+"));
+            EXPECT_EQ(relays->ZoneSpin(0)->text(), "+");
+            relays->ZoneSpin(0)->clearFocus();
+            EXPECT_EQ(relays->ZoneSpin(0)->text(), "") << "no zone number once left";
+            EXPECT_FALSE(relays->DayBox(0, 0)->isEnabled()) << "no zone's days";
+        },
+        {});
+    Run("a '+' typed into zone 1's blank spin and taken back",
+        [](CTabNodeRelays* relays) {
+            TypeKeys(relays->ZoneSpin(0), QStringLiteral("+"));
+            PressKey(relays->ZoneSpin(0), Qt::Key_Backspace);
+            EXPECT_EQ(relays->ZoneSpin(0)->text(), "");
+        },
+        {});
     // Relay B's activation time beside its operation byte the list cannot show.
     Run("relay B's activation time typed",
         [](CTabNodeRelays* relays) {
