@@ -56,8 +56,8 @@ bool BringsInput(const QEvent& event)
 }
 
 // Sees the field as it was before each of the operator's inputs, so that an
-// edit is told by the text he saw change: the field marks an undo or a key
-// that changed nothing modified alike.
+// edit is told by the text he saw change: the field marks a key that changed
+// nothing modified as well.
 class OperatorKeys : public QObject
 {
 public:
@@ -88,11 +88,30 @@ private:
         m_entered = m_field.isModified();
     }
 
+    // The field's own flag is left to its undo history, so that an edit
+    // undone back to the text it was filled with clears it again, and a mark
+    // the page set stays. An input he saw change nothing of a field that held
+    // no entry is taken back out of that history instead: left in, it would
+    // mark the field, and a mark cleared there would not be met again by the
+    // undo of a later edit.
     void Edited()
     {
-        m_field.setModified(m_entered || m_typed || m_field.displayText() != m_shown);
+        if (m_takingBack)
+            return;
+        if (!m_entered && !m_typed && m_field.displayText() == m_shown && m_field.isModified())
+            TakeBack();
         m_typed = false;
         Note();
+    }
+
+    void TakeBack()
+    {
+        const int cursor = m_field.cursorPosition();
+        m_takingBack = true;
+        while (m_field.isModified() && m_field.isUndoAvailable())
+            m_field.undo();
+        m_takingBack = false;
+        m_field.setCursorPosition(cursor);
     }
 
     QLineEdit& m_field;
@@ -100,6 +119,7 @@ private:
     bool m_entered = false;
     // The input under way types a character the field takes.
     bool m_typed = false;
+    bool m_takingBack = false;
 };
 
 } // namespace

@@ -11,9 +11,10 @@ class QLineEdit;
 // then Delete or Ctrl+X of an empty field, an undo or redo of those, a paste
 // or an input method's commit the mask drops, the mask's own ':' typed)
 // leaves the flag as it was. Once his input changed the text, it holds an
-// entry even when brought back as it was, and a character typed over the same
-// one is typed too. Every field read through OperatorEntry is followed so
-// from its making.
+// entry even when he types it back as it was, and a character typed over the
+// same one is typed too; an edit he undoes back to what the field was filled
+// with holds none. Every field read through OperatorEntry is followed so from
+// its making.
 void FollowOperatorKeys(QLineEdit& field);
 
 // What the operator typed into field since it was filled, none while he left

@@ -19,9 +19,9 @@ ZoneNumberSpin::ZoneNumberSpin(int maximum, QWidget* parent) : QSpinBox(parent)
         emit ZoneEntered();
     });
     // A number typed is the operator's, even the one the spin stood at; a
-    // blank typed over the blank shows none.
+    // blank or a sign typed over the blank is no number.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (!m_beyondRange || text.trimmed().isEmpty())
+        if (!m_beyondRange || std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
             return;
         m_beyondRange = false;
         emit ZoneEntered();

@@ -1012,6 +1012,57 @@ TEST_F(EditorOnUnshowableValues, ApplyKeepsEveryByteTheOperatorDidNotChange)
              EXPECT_EQ(name->text(), kLongName.left(CValGroupModel::kNameLength));
          },
          {}});
+    // An edit undone back to the time the field showed, by keys or the field's menu.
+    const struct
+    {
+        const char* way;
+        std::function<void(QLineEdit*)> press;
+    } undone[] = {
+        {"Home, 2, Ctrl+Z on the downlight on time",
+         [](QLineEdit* on) {
+             PressKey(on, Qt::Key_Home);
+             TypeKeys(on, QStringLiteral("2"));
+             EXPECT_EQ(on->text(), "20:00");
+             PressCtrlKey(on, Qt::Key_Z);
+         }},
+        {"Ctrl+A, Ctrl+X, Ctrl+Z on the downlight on time",
+         [](QLineEdit* on) {
+             PressCtrlKey(on, Qt::Key_A);
+             PressCtrlKey(on, Qt::Key_X);
+             EXPECT_EQ(on->text(), ":");
+             PressCtrlKey(on, Qt::Key_Z);
+         }},
+        {"Home, 2 and the field menu's Undo on the downlight on time",
+         [](QLineEdit* on) {
+             PressKey(on, Qt::Key_Home);
+             TypeKeys(on, QStringLiteral("2"));
+             ChooseFromContextMenu(on, QStringLiteral("Undo"));
+         }},
+        {"Home, ':', Home, 2, Ctrl+Z on the downlight on time",
+         [](QLineEdit* on) {
+             PressKey(on, Qt::Key_Home);
+             TypeKeys(on, QStringLiteral(":"));
+             PressKey(on, Qt::Key_Home);
+             TypeKeys(on, QStringLiteral("2"));
+             PressCtrlKey(on, Qt::Key_Z);
+         }},
+        {"Home, 1 over itself, Ctrl+Z on the downlight on time",
+         [](QLineEdit* on) {
+             PressKey(on, Qt::Key_Home);
+             TypeKeys(on, QStringLiteral("1"));
+             PressCtrlKey(on, Qt::Key_Z);
+         }},
+    };
+    for (const auto& u : undone) {
+        Run({u.way,
+             [this, &u](CNetworkSettingDlg* editor) {
+                 QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
+                 ClickInto(on);
+                 u.press(on);
+                 EXPECT_EQ(on->text(), "10:00");
+             },
+             {}});
+    }
     // The mask's ':' typed only steps over it, wherever the cursor stands before it.
     for (const int right : {0, 1}) {
         Run({right == 0 ? "':' typed at the downlight on time's first digit" : "':' typed before its separator",

@@ -568,6 +568,23 @@ TEST_F(NodeSetupOnUnshowableRelays, ApplyKeepsEveryByteTheOperatorDidNotChange)
             EXPECT_EQ(relays->ZoneSpin(1)->text().trimmed(), "");
         },
         {});
+    // Nor is a sign without a digit, left or taken back.
+    Run("a '+' typed into zone 1's blank spin",
+        [](CTabNodeRelays* relays) {
+            TypeKeys(relays->ZoneSpin(0), QStringLiteral("+"));
+            EXPECT_EQ(relays->ZoneSpin(0)->text(), "+");
+            relays->ZoneSpin(0)->clearFocus();
+            EXPECT_EQ(relays->ZoneSpin(0)->text(), "") << "no zone number once left";
+            EXPECT_FALSE(relays->DayBox(0, 0)->isEnabled()) << "no zone's days";
+        },
+        {});
+    Run("a '+' typed into zone 1's blank spin and taken back",
+        [](CTabNodeRelays* relays) {
+            TypeKeys(relays->ZoneSpin(0), QStringLiteral("+"));
+            PressKey(relays->ZoneSpin(0), Qt::Key_Backspace);
+            EXPECT_EQ(relays->ZoneSpin(0)->text(), "");
+        },
+        {});
     // Relay B's activation time beside its operation byte the list cannot show.
     Run("relay B's activation time typed",
         [](CTabNodeRelays* relays) {
@@ -944,14 +961,6 @@ TEST_F(NodeSetupOnUnshowablePasswords, EnteredPasswordIsStoredAndSentWhateverThe
              PressKey(field, Qt::Key_Backspace);
          },
          "", clearedRemote, everyNode},
-        {"a digit typed and undone over a link password with letters", {"", 1, kLetters, {}}, true,
-         [](QLineEdit* field) {
-             ClickInto(field);
-             PressKey(field, Qt::Key_Home);
-             TypeKeys(field, QStringLiteral("7"));
-             PressCtrlKey(field, Qt::Key_Z);
-         },
-         "", clearedRemote, everyNode},
     };
     for (const PasswordKeys& c : cases)
         Run(c);
@@ -965,6 +974,75 @@ TEST_F(NodeSetupOnUnshowablePasswords, AKeyThatChangesNoCharacterKeepsEveryPassw
     for (const StoredPasswords& stored : kUnshowablePasswords) {
         const bool remote = !stored.remote.isEmpty();
         for (const auto& k : kKeysThatChangeNoCharacter)
+            Run({std::string(stored.what) + ", " + k.keys, stored, remote, k.press, "",
+                 remote ? stored.remote : stored.priority, {}});
+    }
+}
+
+// Edits of a six-digit field that shows empty, undone back to the empty field.
+const struct
+{
+    const char* keys;
+    std::function<void(QLineEdit*)> press;
+} kEditsUndoneBack[] = {
+    {"Home, 7, Ctrl+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Home);
+         TypeKeys(field, QStringLiteral("7"));
+         PressCtrlKey(field, Qt::Key_Z);
+     }},
+    {"Home, 5, Ctrl+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Home);
+         TypeKeys(field, QStringLiteral("5"));
+         PressCtrlKey(field, Qt::Key_Z);
+     }},
+    {"Home, 5, 6, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Home);
+         TypeKeys(field, QStringLiteral("56"));
+         PressCtrlKey(field, Qt::Key_Z);
+         PressKey(field, Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+         EXPECT_EQ(field->text(), "56") << "redone";
+         PressCtrlKey(field, Qt::Key_Z);
+     }},
+    {"End, Backspace, Home, 7, Ctrl+Z, Ctrl+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_End);
+         PressKey(field, Qt::Key_Backspace);
+         PressKey(field, Qt::Key_Home);
+         TypeKeys(field, QStringLiteral("7"));
+         PressCtrlKey(field, Qt::Key_Z);
+         PressCtrlKey(field, Qt::Key_Z);
+     }},
+    {"Home, a paste of digits, Ctrl+Z",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Home);
+         Paste(field, QStringLiteral("2468"));
+         EXPECT_EQ(field->text(), "2468") << "pasted";
+         PressCtrlKey(field, Qt::Key_Z);
+     }},
+    {"Home, 7 and the field menu's Undo",
+     [](QLineEdit* field) {
+         ClickInto(field);
+         PressKey(field, Qt::Key_Home);
+         TypeKeys(field, QStringLiteral("7"));
+         ChooseFromContextMenu(field, QStringLiteral("Undo"));
+     }},
+};
+
+// A password the field could not show keeps every byte when the operator
+// undoes his edit back to the empty field the password showed.
+TEST_F(NodeSetupOnUnshowablePasswords, AnEditUndoneBackKeepsEveryPasswordByte)
+{
+    for (const StoredPasswords& stored : kUnshowablePasswords) {
+        const bool remote = !stored.remote.isEmpty();
+        for (const auto& k : kEditsUndoneBack)
             Run({std::string(stored.what) + ", " + k.keys, stored, remote, k.press, "",
                  remote ? stored.remote : stored.priority, {}});
     }
@@ -1168,6 +1246,32 @@ TEST_F(NodeSetupOnUnshowableBytes, ApplyKeepsEveryByteTheOperatorDidNotChange)
              EXPECT_EQ(boxes.Texts().last(), "Are you sure you want to remove this?");
          },
          {{obtx2, QByteArray(VLLayout::kObstacles.size, '\0')}}},
+        // The page's own entries stay entries under an edit the operator undoes.
+        {"OBTx2 removed, then a digit typed into its ID and undone",
+         [this](CSingleVLSettingForm* form) {
+             boxes.Answer(IDYES);
+             auto* page = Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage);
+             page->RemoveButton(1)->click();
+             ClickInto(page->IdField(1));
+             PressKey(page->IdField(1), Qt::Key_Home);
+             TypeKeys(page->IdField(1), QStringLiteral("7"));
+             PressCtrlKey(page->IdField(1), Qt::Key_Z);
+             EXPECT_EQ(page->IdField(1)->text(), "0");
+         },
+         {{obtx2, QByteArray(VLLayout::kObstacles.size, '\0')}}},
+        {"a facility beyond 15 typed on erased OBTx2, then a digit typed and undone",
+         [this](CSingleVLSettingForm* form) {
+             QLineEdit* facility = Show<CTabNodeObstacleXmtrs>(form, kObstaclesPage)->FacilityField(1);
+             TypeOver(facility, "16");
+             EXPECT_EQ(facility->text(), "0");
+             EXPECT_EQ(boxes.Texts().last(), "Please enter an integer between 0 and 15.");
+             PressKey(facility, Qt::Key_Home);
+             TypeKeys(facility, QStringLiteral("1"));
+             EXPECT_EQ(facility->text(), "10");
+             PressCtrlKey(facility, Qt::Key_Z);
+             EXPECT_EQ(facility->text(), "0");
+         },
+         {{obtx2 + kObstacleFileFacility, byte(0)}}},
         {"the module activation time typed",
          [](CSingleVLSettingForm* form) {
              TypeOver(Show<CSingleVLFloorsForm>(form, kElevatorPage)->GeneralPage()->TimeEdit(), "9");

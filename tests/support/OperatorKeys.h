@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QString>
 #include <QWidget>
@@ -88,4 +91,30 @@ inline void CommitInput(QWidget* widget, const QString& text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(widget, &commit);
+}
+
+// A command, as "Undo", chosen with the mouse from the menu a right click
+// into widget opens.
+inline void ChooseFromContextMenu(QWidget* widget, const QString& command)
+{
+    GiveFocus(widget);
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no menu opened";
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0) == command)
+            chosen = action;
+    }
+    ASSERT_NE(chosen, nullptr) << "no " << command.toStdString() << " in the menu";
+    ASSERT_TRUE(chosen->isEnabled()) << command.toStdString() << " is disabled";
+    const QPointF on = QRectF(menu->actionGeometry(chosen)).center();
+    const QPointF global = menu->mapToGlobal(on);
+    QMouseEvent press(QEvent::MouseButtonPress, on, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, on, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &release);
+    EXPECT_FALSE(menu->isVisible()) << "the menu closes on the choice";
 }
