@@ -95,6 +95,19 @@ protected:
         }
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
+    // The demo, recent and listed, backed up into a folder of its own; that folder.
+    QString ListDemoToBackUp() const
+    {
+        EnsureFolder(env.ProgramFolderPath());
+        const QString demo =
+            InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+        const QString backups = env.Path("Backups");
+        EXPECT_TRUE(QDir().mkpath(backups));
+        Profile::WriteString("Recent File List", "File1", demo);
+        Profile::WriteString("Installations", "Installation 1", demo);
+        Profile::WriteString("Options", "Default Location of Backups", backups);
+        return backups;
+    }
     // Runs the program as the scheduler would; the exit code.
     static int RunTask(const QString& parameter)
     {
@@ -322,13 +335,7 @@ TEST_F(TaskRunRefusal, WindowThatAgreedIsWaitedForWhileItsCloseHangsUpTheModem)
 TEST_F(TaskRunRefusal, RunWaitsForACopyAtWorkInALongStepAndThenDoesItsTask)
 {
     constexpr int kBusyMs = 13000;
-    EnsureFolder(env.ProgramFolderPath());
-    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
-    const QString backups = env.Path("Backups");
-    ASSERT_TRUE(QDir().mkpath(backups));
-    Profile::WriteString("Recent File List", "File1", demo);
-    Profile::WriteString("Installations", "Installation 1", demo);
-    Profile::WriteString("Options", "Default Location of Backups", backups);
+    const QString backups = ListDemoToBackUp();
     QProcess copy;
     copy.start(BUSY_COPY_CHILD, {QString::number(kBusyMs)});
     ASSERT_TRUE(copy.waitForReadyRead(5000));
@@ -350,15 +357,9 @@ TEST_F(TaskRunRefusal, WindowAtItsStartupBoxAnswersStartingAndTheOperatorsYesMak
 {
     RegisterLinkViews();
     RegisterStandInViews();
-    EnsureFolder(env.ProgramFolderPath());
-    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
-    const QString backups = env.Path("Backups");
-    ASSERT_TRUE(QDir().mkpath(backups));
-    Profile::WriteString("Recent File List", "File1", demo);
-    Profile::WriteString("Installations", "Installation 1", demo);
+    const QString backups = ListDemoToBackUp();
     Profile::WriteInt("Setup", "First launch of Wardix", 0);
     Profile::WriteInt("Setup", "Don't show dialog", 1);
-    Profile::WriteString("Options", "Default Location of Backups", backups);
 
     CWFApp app;
     Hooks().backupReminder = [&app] { app.Document()->ShowBackupReminder(); };
