@@ -554,7 +554,12 @@ bool CWFApp::OpenStartupFile(const QString& file, bool mostRecent)
         SkipProfileSave = 1;
         return false;
     }
-    return mostRecent ? OpenDocumentFile(file) : OpenAndListInstallation(file);
+    // The recent list keeps a damaged installation for the nightly runs, so
+    // the window goes on to another, from which a backup can be restored.
+    m_offersAnotherInstallation = CurrentTaskMode() == TaskMode::None;
+    const bool opened = mostRecent ? OpenDocumentFile(file) : OpenAndListInstallation(file);
+    m_offersAnotherInstallation = false;
+    return opened || askForInstallation();
 }
 
 bool CWFApp::OpenDocumentFile(const QString& path)

@@ -41,6 +41,9 @@ public:
     bool InitInstance(const QStringList& arguments);
     int ExitInstance();
     bool IsInitialised() const { return m_initialised; }
+    // The installation being opened at start-up is one the window goes on
+    // from to the choice of another when it cannot be opened.
+    bool OffersAnotherInstallation() const { return m_offersAnotherInstallation; }
 
     // One idle call of the event loop.
     void OnIdle();
@@ -160,6 +163,7 @@ private:
     QTimer m_idleKick;
     bool m_initialised = false;
     bool m_startedUp = false;
+    bool m_offersAnotherInstallation = false;
     bool m_inEventLoop = false;
     // Asked to close before the event loop ran: start-up ends by closing.
     bool m_closeRequested = false;

@@ -152,7 +152,8 @@ void CWFDoc::AbandonOpening(const QString& previousPath, const ReadFailureWatch&
     if (CWFApp* app = GetApp(); app && app->IsInitialised()) {
         app->OnOpenFailed(folder, failedPath, previousPath);
     } else {
-        MessageBoxFormat(QString::fromLatin1(kUnableToOpenCloseText), folder);
+        const bool choiceFollows = app && app->OffersAnotherInstallation();
+        MessageBoxFormat(QString::fromLatin1(choiceFollows ? kUnableToOpenChooseText : kUnableToOpenCloseText), folder);
         // A file that could not be read this time may be read the next, and
         // a damaged database once it is mended: the nightly runs must meet
         // it again, failing and naming it, not stop for want of a recent

@@ -35,6 +35,9 @@ class Recordset;
 inline constexpr const char* kUnableToOpenCloseText = "Unable to open %s.\n\nWardix will close.";
 inline constexpr const char* kUnableToOpenReopenText =
     "Unable to open %s.\n\nThe installation that was open before is opened again.";
+inline constexpr const char* kUnableToOpenChooseText =
+    "Unable to open %s.\n\nChoose another installation to open or create; a backup of this one can then be restored "
+    "from the Tools menu.";
 
 // The open installation: its folder and installation file (an ini file, the
 // document's path name), its two settings images, the stored network

@@ -67,6 +67,10 @@ const QString kDemoName = QStringLiteral("Acme Manufacturing(DEMO)");
 const QString kDemoTitle = QStringLiteral("Acme Manufacturing");
 
 // A fresh program folder and profile: the first start makes the demo installation.
+// What a window started on an installation it cannot open advises.
+const QString kChooseAnotherAdvice = "Choose another installation to open or create; a backup of this one can then be "
+                                     "restored from the Tools menu.";
+
 class ShellFixture : public ::testing::Test
 {
 protected:
@@ -696,7 +700,7 @@ TEST_F(ShellFixture, StartThatCannotReadAFileOfTheInstallationKeepsItRecent)
         }
         ASSERT_FALSE(boxes.Texts().isEmpty());
         EXPECT_TRUE(boxes.Texts().front().startsWith(c.told)) << boxes.Texts().join("\n").toStdString();
-        EXPECT_EQ(boxes.Texts().back(), "Unable to open " + site + ".\n\nWardix will close.");
+        EXPECT_EQ(boxes.Texts().back(), "Unable to open " + site + ".\n\n" + kChooseAnotherAdvice);
         EXPECT_FALSE(boxes.Texts().join("\n").contains("Cannot locate")) << boxes.Texts().join("\n").toStdString();
         EXPECT_EQ(Profile::GetString("Recent File List", "File1"), demo);
         SkipProfileSave = 0;
@@ -708,6 +712,63 @@ TEST_F(ShellFixture, StartThatCannotReadAFileOfTheInstallationKeepsItRecent)
     ASSERT_TRUE(app.InitInstance({}));
     EXPECT_EQ(app.Document()->GetPathName(), demo);
     app.ExitInstance();
+}
+
+// A power cut can leave a database empty. The window tells it and goes on
+// to offer another installation, from which a backup can be restored; the
+// recent list keeps the damaged one, which the nightly runs meet and name.
+TEST_F(ShellFixture, WindowStartedOnADamagedInstallationOffersAnotherAndKeepsItRecent)
+{
+    const QString demo = InstallationTemplate::EnsureDemoInstallation(env.ProgramFolderPath() + "/Installations");
+    const QString site = QFileInfo(demo).absolutePath();
+    const QString cards = site + "/Database/Cards.mdb";
+    ASSERT_TRUE(QFile(cards).resize(0));
+    const QString other = QFileInfo(MakeInstallationElsewhere()).absoluteFilePath();
+    const struct
+    {
+        const char* choice;
+        QString chosen;
+        QStringList recentAfter;
+    } cases[] = {
+        {"another installation", other, {other, demo}},
+        {"cancel", QString(), {demo}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        StartedBefore(demo);
+        MessageBoxScript boxes;
+        QStringList toldBeforeTheChoice;
+        Hooks().openInstallationDialog = [&] {
+            toldBeforeTheChoice << boxes.Texts();
+            return c.chosen;
+        };
+        {
+            CWFApp app;
+            EXPECT_EQ(app.InitInstance({}), !c.chosen.isEmpty());
+            EXPECT_EQ(app.Document()->GetPathName(), c.chosen);
+            app.ExitInstance();
+        }
+        EXPECT_EQ(toldBeforeTheChoice, QStringList({"'" + cards + "' is damaged, or a read of it failed.",
+                                                    "Unable to open " + site + ".\n\n" + kChooseAnotherAdvice}));
+        EXPECT_EQ(boxes.Texts(), toldBeforeTheChoice) << "nothing more was told";
+        for (int n = 0; n < c.recentAfter.size(); ++n)
+            EXPECT_EQ(Profile::GetString("Recent File List", QStringLiteral("File%1").arg(n + 1)), c.recentAfter[n]);
+        SkipProfileSave = 0;
+    }
+
+    // Nobody is there to choose in a scheduled run: it fails on the damaged one.
+    StartedBefore(demo);
+    int dialogs = 0;
+    Hooks().openInstallationDialog = [&dialogs] {
+        ++dialogs;
+        return QString();
+    };
+    CWFApp app;
+    EXPECT_FALSE(app.InitInstance({"\\A"}));
+    app.ExitInstance();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(Profile::GetString("Recent File List", "File1"), demo);
+    SkipProfileSave = 0;
 }
 
 TEST_F(ShellFixture, VersionIsReadInTheCLocaleAndOneXIsRewritten)
