@@ -52,10 +52,7 @@ void InstallDialogHooks(CWFApp& app)
     };
     hooks.openInstallationDialog = [] {
         COpenInstallationDlg dialog;
-        // A new installation is made by File New once the program runs.
-        if (dialog.exec() != QDialog::Accepted || dialog.Request().open != 1)
-            return QString();
-        return dialog.Request().path;
+        return dialog.exec() == QDialog::Accepted ? dialog.Request().path : QString();
     };
     // Owned by the main window, it closes with it as Cancel closes it.
     hooks.installationsDialog = [] {

@@ -3,6 +3,7 @@
 #include "app/AppObjects.h"
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
+#include "app/COpenInstallationDlg.h"
 #include "app/CSingleInstance.h"
 #include "app/CWFDoc.h"
 #include "app/CloseGuard.h"
@@ -521,7 +522,9 @@ bool CWFApp::OpenStartupFile(const QString& file, bool mostRecent)
                 ShowMessageBox(QString::fromLatin1(kNoRecentInstallationText), MbButtons::Ok, MbIcon::Exclamation);
             return false;
         }
-        const QString chosen = Hooks().openInstallationDialog ? Hooks().openInstallationDialog() : QString();
+        QString chosen = Hooks().openInstallationDialog ? Hooks().openInstallationDialog() : QString();
+        if (chosen == QLatin1String(COpenInstallationDlg::kNewInstallationPath))
+            chosen = m_doc->CreateNewInstallation();
         return !chosen.isEmpty() && OpenAndListInstallation(chosen);
     };
     if (file.isEmpty())

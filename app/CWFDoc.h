@@ -215,6 +215,9 @@ public:
     bool SaveAsCopy(const QString& name, const QString& folder);
     // File New: asks the name, makes the installation and opens it.
     bool OnNewDocument();
+    // Asks the name and makes the installation: its installation file, or
+    // empty when cancelled or after a failure.
+    QString CreateNewInstallation();
     // A copy of the template named name in the installations folder; its
     // installation file, or empty after a failure.
     QString MakeNewInstallation(const QString& name);

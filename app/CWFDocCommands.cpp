@@ -253,14 +253,19 @@ bool CWFDoc::OnNewDocument()
 {
     if (GetMainWindow() && !GoOfflineForCommand(true, true))
         return false;
-    CNewInstallationDlg dialog(BuildPath(kProgramInstallations, QString()), qobject_cast<QWidget*>(GetMainWindow()));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QString file = MakeNewInstallation(dialog.GetName());
+    const QString file = CreateNewInstallation();
     if (file.isEmpty())
         return false;
     CWFApp* app = GetApp();
     return app ? app->OpenDocumentFile(file) : OnOpenDocument(file);
+}
+
+QString CWFDoc::CreateNewInstallation()
+{
+    CNewInstallationDlg dialog(BuildPath(kProgramInstallations, QString()), qobject_cast<QWidget*>(GetMainWindow()));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return MakeNewInstallation(dialog.GetName());
 }
 
 QString CWFDoc::MakeNewInstallation(const QString& name)

@@ -15,7 +15,8 @@ class QWidget;
 // no dialog, nothing queued) and says so where the operator would notice.
 struct ShellHooks
 {
-    // "Open an Installation": the installation file chosen, empty when cancelled.
+    // "Open an Installation": the installation file chosen, its new-installation
+    // path when a new one is to be made, empty when cancelled.
     std::function<QString()> openInstallationDialog;
     // The Installations dialog of File Open: the file chosen, empty when cancelled.
     std::function<QString()> installationsDialog;

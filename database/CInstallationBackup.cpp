@@ -655,7 +655,10 @@ bool CInstallationBackup::Restore(bool skipRegistry)
     const QString registryFile = QDir(backupFolder).filePath(kRegistryFileName);
     const std::optional<QByteArray> registry = ReadWholeFile(registryFile);
     const std::vector<QString> listedBefore = ListedFolders();
-    const RegistryImport imported = registry ? ImportRegistryIntoProfile(*registry) : RegistryImport::Unreadable;
+    // The backup list names the sets on disk now, newer ones among them: the
+    // set's own copy of it would drop them from entries given again since.
+    const RegistryImport imported =
+        registry ? ImportRegistryIntoProfile(*registry, {kBackupsSection}) : RegistryImport::Unreadable;
     if (imported == RegistryImport::Unreadable)
         ShowMessageBox(QStringLiteral("Error reading the registry file: %1").arg(registryFile));
     if (imported != RegistryImport::Done) {

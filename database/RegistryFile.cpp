@@ -148,7 +148,7 @@ QByteArray ExportProfileAsRegistry()
     return text.toUtf8();
 }
 
-RegistryImport ImportRegistryIntoProfile(const QByteArray& bytes)
+RegistryImport ImportRegistryIntoProfile(const QByteArray& bytes, const QStringList& sectionsKept)
 {
     const QString text = QString::fromUtf8(bytes);
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -158,8 +158,11 @@ RegistryImport ImportRegistryIntoProfile(const QByteArray& bytes)
     std::vector<Profile::Value> values;
     for (QString line : lines.mid(1)) {
         line = line.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = SectionOfHeader(line.mid(1, line.size() - 2));
+            if (section && sectionsKept.contains(*section, Qt::CaseInsensitive))
+                section.reset();
+        }
         else if (section && !line.isEmpty())
             ImportValueLine(*section, line, values);
     }

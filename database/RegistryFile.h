@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The program's profile copied to and from a "REGEDIT4" registry file, the
 // form the backups keep it in.
@@ -25,4 +26,5 @@ enum class RegistryImport
 // Reads such a file back into the profile, all its values in one write: only
 // keys under the root are taken, lines of any other form are passed over.
 // Value names are taken as the profile normalises them ("/COM1" is "COM1").
-RegistryImport ImportRegistryIntoProfile(const QByteArray& text);
+// The values of the sections kept are passed over: the profile keeps its own.
+RegistryImport ImportRegistryIntoProfile(const QByteArray& text, const QStringList& sectionsKept = {});

@@ -2,6 +2,8 @@
 #include "app/CDlgDstPleaseConnect.h"
 #include "app/CDlgDstTimeSent.h"
 #include "app/CMainFrame.h"
+#include "app/CNewInstallationDlg.h"
+#include "app/COpenInstallationDlg.h"
 #include "app/CSingleInstance.h"
 #include "app/CRPNavigationHelp.h"
 #include "app/CWFApp.h"
@@ -38,6 +40,7 @@
 #include <QDialog>
 #include <QLocalSocket>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -724,14 +727,17 @@ TEST_F(ShellFixture, WindowStartedOnADamagedInstallationOffersAnotherAndKeepsItR
     const QString cards = site + "/Database/Cards.mdb";
     ASSERT_TRUE(QFile(cards).resize(0));
     const QString other = QFileInfo(MakeInstallationElsewhere()).absoluteFilePath();
+    const QString fresh = InstallationPath("Fresh Site");
     const struct
     {
         const char* choice;
-        QString chosen;
+        QString answer;
+        QString opened;
         QStringList recentAfter;
     } cases[] = {
-        {"another installation", other, {other, demo}},
-        {"cancel", QString(), {demo}},
+        {"another installation", other, other, {other, demo}},
+        {"a new installation", COpenInstallationDlg::kNewInstallationPath, fresh, {fresh, demo}},
+        {"cancel", QString(), QString(), {demo}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
@@ -740,12 +746,19 @@ TEST_F(ShellFixture, WindowStartedOnADamagedInstallationOffersAnotherAndKeepsItR
         QStringList toldBeforeTheChoice;
         Hooks().openInstallationDialog = [&] {
             toldBeforeTheChoice << boxes.Texts();
-            return c.chosen;
+            // The name asked next for a new installation.
+            QTimer::singleShot(0, [] {
+                if (auto* named = qobject_cast<CNewInstallationDlg*>(QApplication::activeModalWidget())) {
+                    named->NameEdit()->setText("Fresh Site");
+                    named->accept();
+                }
+            });
+            return c.answer;
         };
         {
             CWFApp app;
-            EXPECT_EQ(app.InitInstance({}), !c.chosen.isEmpty());
-            EXPECT_EQ(app.Document()->GetPathName(), c.chosen);
+            EXPECT_EQ(app.InitInstance({}), !c.opened.isEmpty());
+            EXPECT_EQ(app.Document()->GetPathName(), c.opened);
             app.ExitInstance();
         }
         EXPECT_EQ(toldBeforeTheChoice, QStringList({"'" + cards + "' is damaged, or a read of it failed.",

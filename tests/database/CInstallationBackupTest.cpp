@@ -365,16 +365,33 @@ TEST_F(Backup, NightlyBackupsPastTheListKeepTheNewestListedAndEverySetOnDisk)
     const auto setName = [&](int night) {
         return QStringLiteral("Backup ") + first.addDays(night).toString(QStringLiteral("MM-dd-yy"));
     };
-    QStringList listed;
-    for (const InstallationsList::Row& row : InstallationsList(InstallationsList::kBackupsMode).Fill(false))
-        listed << row.text;
-    listed.sort();
+    const auto setLog = [&](int night) { return Store() + "/" + setName(night) + "/" + setName(night) + ".wfb"; };
+    const InstallationsList list(InstallationsList::kBackupsMode);
+    const auto listed = [&list] {
+        QStringList names;
+        for (const InstallationsList::Row& row : list.Fill(false))
+            names << row.text;
+        names.sort();
+        return names;
+    };
     QStringList newest;
     for (int night = nights - CInstallationBackup::kMaxBackups; night < nights; ++night)
         newest << setName(night);
-    EXPECT_EQ(listed, newest);
+    EXPECT_EQ(listed(), newest);
     for (int night = 0; night < nights; ++night)
-        EXPECT_TRUE(QFileInfo::exists(Store() + "/" + setName(night) + "/" + setName(night) + ".wfb")) << night;
+        EXPECT_TRUE(QFileInfo::exists(setLog(night))) << night;
+
+    // An older set restored by Browse takes the oldest listed one's entry, and
+    // its own copy of the settings, made when the entries named other sets,
+    // leaves the list as it is.
+    const std::optional<InstallationsList::Row> row = list.BrowseBackup(setLog(3));
+    ASSERT_TRUE(row.has_value());
+    MessageBoxScript script;
+    EXPECT_EQ(list.Accept(row->slot), setLog(3));
+    EXPECT_TRUE(script.Texts().isEmpty()) << script.Texts().join('|').toStdString();
+    newest.replace(0, setName(3));
+    newest.sort();
+    EXPECT_EQ(listed(), newest);
 }
 
 // With every entry taken, a new set, made or chosen by Browse, takes the
