@@ -162,9 +162,9 @@ RegistryImport ImportRegistryIntoProfile(const QByteArray& bytes, const QStringL
             section = SectionOfHeader(line.mid(1, line.size() - 2));
             if (section && sectionsKept.contains(*section, Qt::CaseInsensitive))
                 section.reset();
-        }
-        else if (section && !line.isEmpty())
+        } else if (section && !line.isEmpty()) {
             ImportValueLine(*section, line, values);
+        }
     }
     return Profile::WriteValues(values) ? RegistryImport::Done : RegistryImport::NotWritten;
 }

@@ -69,11 +69,11 @@ const QString kDemoName = QStringLiteral("Acme Manufacturing(DEMO)");
 // The name the demo's installation file gives it.
 const QString kDemoTitle = QStringLiteral("Acme Manufacturing");
 
-// A fresh program folder and profile: the first start makes the demo installation.
 // What a window started on an installation it cannot open advises.
 const QString kChooseAnotherAdvice = "Choose another installation to open or create; a backup of this one can then be "
                                      "restored from the Tools menu.";
 
+// A fresh program folder and profile: the first start makes the demo installation.
 class ShellFixture : public ::testing::Test
 {
 protected:
@@ -298,13 +298,13 @@ TEST_F(MainFrameTest, BusyQueueAsksAndOnlyYesRequestsTheStop)
     EXPECT_EQ(boxes.Shown().size(), 2);
 }
 
+// A top-level window the main window does not own, open when the request comes.
+enum class UnownedWindow { None, Dialog, TrayIcon, ToolTip };
+
 // A later scheduled start asks the window to close. The window agrees only
 // when its close asks nobody and ends it at once, and then closes with
 // nothing run between its answer and its close: work that starts right
 // after the answer (the next read of an event-log reading) finds it closed.
-// A top-level window the main window does not own, open when the request comes.
-enum class UnownedWindow { None, Dialog, TrayIcon, ToolTip };
-
 struct CloseRequestCase
 {
     const char* name;
@@ -746,13 +746,14 @@ TEST_F(ShellFixture, WindowStartedOnADamagedInstallationOffersAnotherAndKeepsItR
         QStringList toldBeforeTheChoice;
         Hooks().openInstallationDialog = [&] {
             toldBeforeTheChoice << boxes.Texts();
-            // The name asked next for a new installation.
-            QTimer::singleShot(0, [] {
-                if (auto* named = qobject_cast<CNewInstallationDlg*>(QApplication::activeModalWidget())) {
+            if (c.answer == COpenInstallationDlg::kNewInstallationPath) { // its name is asked next
+                QTimer::singleShot(0, [] {
+                    auto* named = qobject_cast<CNewInstallationDlg*>(QApplication::activeModalWidget());
+                    ASSERT_NE(named, nullptr) << "no name was asked";
                     named->NameEdit()->setText("Fresh Site");
                     named->accept();
-                }
-            });
+                });
+            }
             return c.answer;
         };
         {
