@@ -52,7 +52,10 @@ NodePasswordEntries CTabNodePasswords::Entries() const
 
 void CTabNodePasswords::Store()
 {
-    Entries().Store(m_doc.m_controllerMemory);
+    if (!Entries().Store(m_doc.m_controllerMemory))
+        return;
+    EntryStored(*m_remote);
+    EntryStored(*m_priority);
 }
 
 bool CTabNodePasswords::Edited() const

@@ -128,17 +128,27 @@ void CTabTimeCalendar::OnDelete(bool expiring)
 
 void CTabTimeCalendar::TakeDownlightTimes(CTimeCalendarModel& model) const
 {
-    // A field left alone holds the stored time, even one it cuts short.
-    if (const std::optional<QString> on = OperatorEntry(*m_on))
-        model.m_downlightOn = *on;
-    if (const std::optional<QString> off = OperatorEntry(*m_off))
-        model.m_downlightOff = *off;
+    // A field left alone holds the stored time, even one it cuts short, and
+    // not a time an Apply refused before he undid it.
+    QString on;
+    QString off;
+    model.StoredDownlightTimes(on, off);
+    model.m_downlightOn = OperatorEntry(*m_on).value_or(on);
+    model.m_downlightOff = OperatorEntry(*m_off).value_or(off);
 }
 
 void CTabTimeCalendar::Store()
 {
     TakeDownlightTimes(m_model);
     m_model.Store();
+    // A refused time stays an entry against what is stored.
+    QString on;
+    QString off;
+    m_model.StoredDownlightTimes(on, off);
+    if (m_model.m_downlightOn == on)
+        EntryStored(*m_on);
+    if (m_model.m_downlightOff == off)
+        EntryStored(*m_off);
 }
 
 bool CTabTimeCalendar::Edited() const

@@ -85,6 +85,7 @@ void CTabValGroups::Store()
 {
     TakeControls(m_model);
     m_model.StoreGroup();
+    EntryStored(*m_name);
 }
 
 bool CTabValGroups::Edited() const

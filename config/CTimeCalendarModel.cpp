@@ -46,7 +46,7 @@ void CTimeCalendarModel::Store()
         m_expiring.Store(m_doc);
     QString storedOn;
     QString storedOff;
-    m_doc.DownlightTimes(storedOn, storedOff, 1);
+    StoredDownlightTimes(storedOn, storedOff);
     const bool onChanged = m_downlightOn != storedOn;
     const bool offChanged = m_downlightOff != storedOff;
     if (!onChanged && !offChanged)
@@ -56,7 +56,7 @@ void CTimeCalendarModel::Store()
     QString off = offChanged ? m_downlightOff : QString();
     m_doc.DownlightTimes(on, off, 0);
     // A changed field that is a time comes back as it was typed.
-    m_doc.DownlightTimes(storedOn, storedOff, 1);
+    StoredDownlightTimes(storedOn, storedOff);
     const bool onRefused = onChanged && storedOn != m_downlightOn;
     const bool offRefused = offChanged && storedOff != m_downlightOff;
     if (!onRefused && !offRefused)
@@ -72,9 +72,14 @@ bool CTimeCalendarModel::Differs() const
 {
     QString storedOn;
     QString storedOff;
-    m_doc.DownlightTimes(storedOn, storedOff, 1);
+    StoredDownlightTimes(storedOn, storedOff);
     return m_nonExpiring.Differs(m_doc) || m_expiring.Differs(m_doc) || m_downlightOn != storedOn
         || m_downlightOff != storedOff;
+}
+
+void CTimeCalendarModel::StoredDownlightTimes(QString& on, QString& off) const
+{
+    m_doc.DownlightTimes(on, off, 1);
 }
 
 bool CTimeCalendarModel::ChosenDate(int& day, int& month, int& year) const

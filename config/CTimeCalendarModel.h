@@ -27,6 +27,8 @@ public:
     // Whether the lists or the downlight texts differ from the document's:
     // the date chosen for adding is no change.
     bool Differs() const;
+    // The downlight texts as stored.
+    void StoredDownlightTimes(QString& on, QString& off) const;
     // A stored downlight text as its field takes it: four digits, so a time
     // of 100 hours or more shows its first four.
     static QString AsShown(const QString& stored);

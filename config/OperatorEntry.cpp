@@ -81,7 +81,8 @@ protected:
 
 private:
     // The flag holds the entries before this input: the operator's earlier
-    // ones, cleared by a refill, set by the page for a row it emptied.
+    // ones, cleared by a refill, set by the page for a row it emptied or
+    // kept by a store.
     void Note()
     {
         m_shown = m_field.displayText();
@@ -127,6 +128,15 @@ private:
 void FollowOperatorKeys(QLineEdit& field)
 {
     new OperatorKeys(field);
+}
+
+void EntryStored(QLineEdit& field)
+{
+    // Not Qt's mark of "unmodified" at this place in the undo history: an
+    // edit after an undo below it can reach that place again with other
+    // text. A field left marked stores what it shows, now what is stored.
+    if (field.isModified())
+        field.setModified(true);
 }
 
 std::optional<QString> OperatorEntry(const QLineEdit& field)

@@ -17,6 +17,11 @@ class QLineEdit;
 // its making.
 void FollowOperatorKeys(QLineEdit& field);
 
+// The page stored field's entry: what it shows is now what is stored, so
+// whatever his later input or undo brings it to, the text it was filled with
+// too, is his entry. A field that holds no entry stays as it is.
+void EntryStored(QLineEdit& field);
+
 // What the operator typed into field since it was filled, none while he left
 // it alone: a stored value the field cannot show keeps its bytes until then.
 // An entry is compared with the stored bytes, not with what the field showed.

@@ -1063,6 +1063,25 @@ TEST_F(EditorOnUnshowableValues, ApplyKeepsEveryByteTheOperatorDidNotChange)
              },
              {}});
     }
+    // A time refused at Apply was never stored: undone back to what the field
+    // showed, it is no entry.
+    Run({"Home, 9, an Apply that refuses it, Ctrl+Z on the downlight on time",
+         [this](CNetworkSettingDlg* editor) {
+             QLineEdit* on = PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField();
+             ClickInto(on);
+             PressKey(on, Qt::Key_Home);
+             TypeKeys(on, QStringLiteral("9"));
+             {
+                 MessageBoxScript refusal;
+                 ASSERT_TRUE(editor->OnApply());
+                 EXPECT_EQ(refusal.Texts(), QStringList{QStringLiteral(
+                                                "The downlight on time \"90:00\" is not a time of day and was not "
+                                                "stored.\n\nEnter a time from 00:00 to 23:59.")});
+             }
+             PressCtrlKey(on, Qt::Key_Z);
+             EXPECT_EQ(on->text(), "10:00");
+         },
+         {}});
     // The mask's ':' typed only steps over it, wherever the cursor stands before it.
     for (const int right : {0, 1}) {
         Run({right == 0 ? "':' typed at the downlight on time's first digit" : "':' typed before its separator",
@@ -1224,6 +1243,216 @@ TEST_F(EditorOnUnshowableValues, AGroupNameTypedAsItShowsIsStored)
     doc->DoorValGroupName(1, stored, 1);
     EXPECT_EQ(stored, shown);
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+}
+
+// A text field of the editor and where what it shows is kept.
+struct EditorField
+{
+    const char* name;
+    int page;
+    QLineEdit* (*field)(CNetworkSettingDlg*);
+    QString (*stored)(CWFDoc&);
+    // Its value is in the panels' settings image.
+    bool sent;
+    const char* planted;
+};
+
+const EditorField kDownlightOn{"the downlight on time", kCalendarPage,
+                               [](CNetworkSettingDlg* editor) {
+                                   return dynamic_cast<CTabTimeCalendar*>(editor->Tabs()->widget(kCalendarPage))
+                                       ->OnField();
+                               },
+                               [](CWFDoc& doc) {
+                                   QString on;
+                                   QString off;
+                                   doc.DownlightTimes(on, off, 1);
+                                   return on;
+                               },
+                               true, "07:00"};
+const EditorField kDownlightOff{"the downlight off time", kCalendarPage,
+                                [](CNetworkSettingDlg* editor) {
+                                    return dynamic_cast<CTabTimeCalendar*>(editor->Tabs()->widget(kCalendarPage))
+                                        ->OffField();
+                                },
+                                [](CWFDoc& doc) {
+                                    QString on;
+                                    QString off;
+                                    doc.DownlightTimes(on, off, 1);
+                                    return off;
+                                },
+                                true, "18:00"};
+const EditorField kDoorGroupName{"door group 1's name", kDoorGroupsPage,
+                                 [](CNetworkSettingDlg* editor) {
+                                     return dynamic_cast<CTabValGroups*>(editor->Tabs()->widget(kDoorGroupsPage))
+                                         ->NameEdit();
+                                 },
+                                 [](CWFDoc& doc) {
+                                     QString name;
+                                     doc.DoorValGroupName(1, name, 1);
+                                     return name;
+                                 },
+                                 false, "Front"};
+const EditorField kFloorGroupName{"floor group 1's name", kFloorGroupsPage,
+                                  [](CNetworkSettingDlg* editor) {
+                                      return dynamic_cast<CTabValGroups*>(editor->Tabs()->widget(kFloorGroupsPage))
+                                          ->NameEdit();
+                                  },
+                                  [](CWFDoc& doc) {
+                                      QString name;
+                                      doc.FloorValGroupName(1, 1, name);
+                                      return name;
+                                  },
+                                  false, "Upper"};
+
+// Keys on one field, Apply, more keys on it, and Apply again.
+struct FieldKeysAcrossApply
+{
+    const EditorField& field;
+    const char* keys;
+    std::function<void(QLineEdit*)> first;
+    std::function<void(QLineEdit*)> then;
+    QString shows;
+};
+
+// The fields' planted values, and the panels holding them.
+class EditorAcrossApply : public Editor
+{
+protected:
+    void Plant()
+    {
+        QString on = QString::fromLatin1(kDownlightOn.planted);
+        QString off = QString::fromLatin1(kDownlightOff.planted);
+        ASSERT_TRUE(doc->DownlightTimes(on, off, 0));
+        QString door = QString::fromLatin1(kDoorGroupName.planted);
+        doc->DoorValGroupName(1, door, 0);
+        QString floor = QString::fromLatin1(kFloorGroupName.planted);
+        doc->FloorValGroupName(1, 0, floor);
+        ASSERT_TRUE(doc->ExchangeGlobalSettings(false, false));
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+    }
+
+    // After each Apply the field shows what is stored; between them the page
+    // holds what it shows as a change when that differs from what the first
+    // Apply stored; the page opened again shows it, and the panels get it.
+    void Run(const FieldKeysAcrossApply& c)
+    {
+        SCOPED_TRACE(std::string(c.field.name) + ": " + c.keys);
+        Plant();
+        const QString opened = QString::fromLatin1(c.field.planted);
+        ASSERT_EQ(c.field.stored(*doc), opened);
+        CNetworkSettingDlg* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->Tabs()->setCurrentIndex(c.field.page);
+        QLineEdit* field = c.field.field(editor);
+        ClickInto(field);
+        c.first(field);
+        ASSERT_TRUE(editor->OnApply());
+        const QString applied = field->text();
+        EXPECT_EQ(c.field.stored(*doc), applied) << "the first Apply";
+        ClickInto(field);
+        c.then(field);
+        EXPECT_EQ(field->text(), c.shows);
+        EXPECT_EQ(editor->HoldsUnappliedChanges(), c.shows != applied);
+        ASSERT_TRUE(editor->OnApply());
+        EXPECT_FALSE(editor->HoldsUnappliedChanges());
+        EXPECT_EQ(c.field.stored(*doc), c.shows) << "the second Apply";
+        Leave();
+        EXPECT_EQ(c.field.stored(*doc), c.shows) << "after leaving";
+
+        editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(c.field.field(editor)->text(), c.shows) << "opened again";
+        Leave();
+        ASSERT_EQ(doc->PrepareNetworkProgramming(0, 0), 1);
+        const auto nodes = ReadStoredCommandsByNode(*doc);
+        EXPECT_EQ(nodes.size(), c.field.sent && c.shows != opened ? 3u : 0u) << "the panels that get it";
+        ASSERT_TRUE(doc->ClearNetCommands());
+        doc->SetDataToProgram(0);
+        EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
+    }
+};
+
+// An undo across an Apply is an edit like any other: what it brings back,
+// the text the page opened with included, is stored and sent as the field
+// shows it; an undo or redo back to the applied text stores nothing more.
+TEST_F(EditorAcrossApply, AnUndoAfterApplyIsStoredAsTheFieldShowsIt)
+{
+    const auto home = [](const char* text) {
+        return [text](QLineEdit* field) {
+            PressKey(field, Qt::Key_Home);
+            TypeKeys(field, QString::fromLatin1(text));
+        };
+    };
+    const auto undo = [](QLineEdit* field) { PressCtrlKey(field, Qt::Key_Z); };
+    const auto menuUndo = [](QLineEdit* field) { ChooseFromContextMenu(field, QStringLiteral("Undo")); };
+    const auto redo = [](QLineEdit* field) {
+        PressCtrlKey(field, Qt::Key_Z);
+        PressKey(field, Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto typedOver = [](const char* text) {
+        return [text](QLineEdit* field) {
+            PressCtrlKey(field, Qt::Key_A);
+            TypeKeys(field, QString::fromLatin1(text));
+        };
+    };
+    const FieldKeysAcrossApply cases[] = {
+        {kDownlightOff, "Home, 0, Apply, Ctrl+Z", home("0"), undo, "18:00"},
+        {kDownlightOff, "Home, 0, Apply, the field menu's Undo", home("0"), menuUndo, "18:00"},
+        {kDownlightOff, "Home, 0, Apply, Home, 2, Ctrl+Z", home("0"),
+         [&](QLineEdit* field) {
+             home("2")(field);
+             undo(field);
+         },
+         "08:00"},
+        {kDownlightOff, "Home, 0, Apply, Ctrl+Z, Ctrl+Shift+Z", home("0"), redo, "08:00"},
+        {kDownlightOff, "Home, 0, Apply, Home, 1, 9", home("0"), home("19"), "19:00"},
+        {kDownlightOn, "Home, Right, 8, Apply, Ctrl+Z, Home, Right, 9",
+         [](QLineEdit* field) {
+             PressKey(field, Qt::Key_Home);
+             PressKey(field, Qt::Key_Right);
+             TypeKeys(field, QStringLiteral("8"));
+         },
+         [](QLineEdit* field) {
+             PressCtrlKey(field, Qt::Key_Z);
+             PressKey(field, Qt::Key_Home);
+             PressKey(field, Qt::Key_Right);
+             TypeKeys(field, QStringLiteral("9"));
+         },
+         "09:00"},
+        {kDownlightOn, "nothing, Apply, Home, 1, Ctrl+Z", [](QLineEdit*) {},
+         [&](QLineEdit* field) {
+             home("1")(field);
+             undo(field);
+         },
+         "07:00"},
+    };
+    for (const FieldKeysAcrossApply& c : cases)
+        Run(c);
+    for (const EditorField* name : {&kDoorGroupName, &kFloorGroupName}) {
+        const QString opened = QString::fromLatin1(name->planted);
+        const FieldKeysAcrossApply names[] = {
+            {*name, "Ctrl+A, Main, Apply, Ctrl+Z", typedOver("Main"), undo, opened},
+            {*name, "Ctrl+A, Main, Apply, the field menu's Undo", typedOver("Main"), menuUndo, opened},
+            {*name, "Ctrl+A, Main, Apply, End, Backspace, Ctrl+Z", typedOver("Main"),
+             [&](QLineEdit* field) {
+                 PressKey(field, Qt::Key_End);
+                 PressKey(field, Qt::Key_Backspace);
+                 undo(field);
+             },
+             "Main"},
+            {*name, "Ctrl+A, Main, Apply, Ctrl+Z, Ctrl+Shift+Z", typedOver("Main"), redo, "Main"},
+            {*name, "Ctrl+A, Main, Apply, Ctrl+Z, Ctrl+A, Side", typedOver("Main"),
+             [&](QLineEdit* field) {
+                 undo(field);
+                 typedOver("Side")(field);
+             },
+             "Side"},
+        };
+        for (const FieldKeysAcrossApply& c : names)
+            Run(c);
+    }
 }
 
 // Without the global right the pages only show: Apply stores nothing of

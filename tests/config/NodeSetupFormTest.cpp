@@ -863,11 +863,15 @@ struct PasswordKeys
     QString shows;
     QByteArray bytes;
     std::set<int> sentTo;
+    // Keys on the field before an Apply that comes before the keys.
+    std::function<void(QLineEdit*)> applied = {};
 };
 
-// The keys, Apply and leaving: the image file changes in the field's bytes
-// alone, node 1's remote password is its network's entry, and the next run
-// sends the field's bytes to the nodes that take them and nothing else.
+// The keys, Apply and leaving: the field shows what the Apply stored; the
+// page held it as a change when it differs from what was stored before; the
+// image file changes in the field's bytes alone, node 1's remote password is
+// its network's entry, and the next run sends the field's bytes to the nodes
+// that take them and nothing else.
 void NodeSetupOnUnshowablePasswords::Run(const PasswordKeys& c)
 {
     SCOPED_TRACE(c.what);
@@ -875,26 +879,34 @@ void NodeSetupOnUnshowablePasswords::Run(const PasswordKeys& c)
     CSingleVLSettingForm* form = Open(c.stored.node);
     ASSERT_NE(form, nullptr);
     const int at = c.remoteField ? VLLayout::kRemotePassword : VLLayout::kPriorityPassword;
-    QByteArray file = ImageFile();
-    file.replace(at, c.bytes.size(), c.bytes);
-    const QByteArray entry = c.remoteField ? c.bytes : Entry(NetworkPasswords::Remote(1));
+    const int size = static_cast<int>(c.bytes.size());
+    const QByteArray planted = ImageFile().mid(at, size);
     form->Tabs()->setCurrentIndex(kPasswordsPage);
     auto* page = PageAt<CTabNodePasswords>(form, kPasswordsPage);
     QLineEdit* field = c.remoteField ? page->RemoteField() : page->PriorityField();
     ASSERT_TRUE(field->isEnabled());
+    if (c.applied) {
+        c.applied(field);
+        form->ApplyButton()->click();
+    }
+    QByteArray file = ImageFile();
+    const QByteArray applied = file.mid(at, size);
+    file.replace(at, size, c.bytes);
+    const QByteArray entry = c.remoteField ? c.bytes : Entry(NetworkPasswords::Remote(1));
     c.keys(field);
     EXPECT_EQ(field->text(), c.shows);
-    EXPECT_EQ(form->HoldsUnappliedChanges(), !c.sentTo.empty());
+    EXPECT_EQ(form->HoldsUnappliedChanges(), c.bytes != applied);
     form->ApplyButton()->click();
     EXPECT_FALSE(form->HoldsUnappliedChanges());
+    EXPECT_EQ(field->text(), c.shows);
     Leave();
-    EXPECT_EQ(ImageFile().mid(at, static_cast<int>(c.bytes.size())), c.bytes);
+    EXPECT_EQ(ImageFile().mid(at, size), c.bytes);
     EXPECT_EQ(ImageFile(), file);
     EXPECT_EQ(Entry(NetworkPasswords::Remote(1)), entry) << "the network's entry";
-    EXPECT_EQ(doc->GetDataToProgram(), c.sentTo.empty() ? 0 : 1);
+    EXPECT_EQ(doc->GetDataToProgram(), planted != applied || applied != c.bytes ? 1 : 0);
     std::set<int> nodes;
     for (const auto& [address, commands] : NextRun()) {
-        const std::optional<QByteArray> sent = SentAt(commands, at, static_cast<int>(c.bytes.size()));
+        const std::optional<QByteArray> sent = SentAt(commands, at, size);
         EXPECT_EQ(sent.value_or("not sent"), c.bytes) << address;
         nodes.insert(address);
     }
@@ -1046,6 +1058,137 @@ TEST_F(NodeSetupOnUnshowablePasswords, AnEditUndoneBackKeepsEveryPasswordByte)
             Run({std::string(stored.what) + ", " + k.keys, stored, remote, k.press, "",
                  remote ? stored.remote : stored.priority, {}});
     }
+}
+
+// An undo across an Apply is an edit like any other: what it brings back,
+// the text the page opened with included, is stored and sent as the field
+// shows it; an undo or redo back to the applied text stores nothing more.
+TEST_F(NodeSetupOnUnshowablePasswords, AnUndoAfterApplyIsStoredAsTheFieldShowsIt)
+{
+    const QByteArray shownPriority("\0\0" "2468", VLLayout::kPriorityPasswordLength);
+    const QByteArray typedPriority("\0\0" "9753", VLLayout::kPriorityPasswordLength);
+    const QByteArray shownRemote("\0\0" "135790", VLLayout::kRemotePasswordLength);
+    const QByteArray erasedPriority(VLLayout::kPriorityPasswordLength, '\xFF');
+    const StoredPasswords priority{"", 1, {}, shownPriority};
+    const auto nothing = [](QLineEdit*) {};
+    const auto typeOver = [](const char* typed) {
+        return [typed](QLineEdit* field) {
+            ClickInto(field);
+            PressCtrlKey(field, Qt::Key_A);
+            TypeKeys(field, QString::fromLatin1(typed));
+        };
+    };
+    const auto homeThen = [](const char* typed, bool undone) {
+        return [typed, undone](QLineEdit* field) {
+            ClickInto(field);
+            PressKey(field, Qt::Key_Home);
+            TypeKeys(field, QString::fromLatin1(typed));
+            if (undone)
+                PressCtrlKey(field, Qt::Key_Z);
+        };
+    };
+    const auto undo = [](QLineEdit* field) {
+        ClickInto(field);
+        PressCtrlKey(field, Qt::Key_Z);
+    };
+    const PasswordKeys cases[] = {
+        {"2468: Ctrl+A, 9753, Apply, a click, Ctrl+Z", priority, false, undo, "2468", shownPriority, {},
+         typeOver("9753")},
+        {"2468: Ctrl+A, 9753, Apply, the field menu's Undo", priority, false,
+         [](QLineEdit* field) { ChooseFromContextMenu(field, QStringLiteral("Undo")); }, "2468", shownPriority, {},
+         typeOver("9753")},
+        {"135790: Ctrl+A, Delete, Apply, Ctrl+Z", {"", 1, shownRemote, {}}, true, undo, "135790", shownRemote, {},
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressCtrlKey(field, Qt::Key_A);
+             PressKey(field, Qt::Key_Delete);
+         }},
+        {"135790: Ctrl+A, 246801, Apply, Ctrl+Z", {"", 1, shownRemote, {}}, true, undo, "135790", shownRemote, {},
+         typeOver("246801")},
+        {"2468 on node 2: Ctrl+A, 9753, Apply, Ctrl+Z", {"", 2, {}, shownPriority}, false, undo, "2468",
+         shownPriority, {}, typeOver("9753")},
+        {"2468: Ctrl+A, 9753, Apply, Ctrl+Z, Ctrl+A, 1357", priority, false,
+         [&](QLineEdit* field) {
+             undo(field);
+             typeOver("1357")(field);
+         },
+         "1357", QByteArray("\0\0" "1357", VLLayout::kPriorityPasswordLength), {kNodeA1}, typeOver("9753")},
+        {"2468: Ctrl+A, 9753, Apply, Home, 1, Ctrl+Z", priority, false, homeThen("1", true), "9753", typedPriority,
+         {kNodeA1}, typeOver("9753")},
+        {"2468: Ctrl+A, 9753, Apply, Ctrl+Z, Ctrl+Shift+Z", priority, false,
+         [&](QLineEdit* field) {
+             undo(field);
+             PressKey(field, Qt::Key_Z, QString(), Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         "9753", typedPriority, {kNodeA1}, typeOver("9753")},
+        {"2468: Ctrl+A, 9753, Apply, Ctrl+A, 8642", priority, false, typeOver("8642"), "8642",
+         QByteArray("\0\0" "8642", VLLayout::kPriorityPasswordLength), {kNodeA1}, typeOver("9753")},
+        {"an erased priority password: Home, 7, Apply, Ctrl+Z", {"", 1, {}, erasedPriority}, false, undo, "",
+         QByteArray(VLLayout::kPriorityPasswordLength, '\0'), {kNodeA1}, homeThen("7", false)},
+        {"an erased priority password left alone, Apply, Home, 7, Ctrl+Z", {"", 1, {}, erasedPriority}, false,
+         homeThen("7", true), "", erasedPriority, {}, nothing},
+        {"a link password with letters left alone, Apply, Ctrl+A, Delete, Ctrl+Z", {"", 1, kLetters, {}}, true,
+         [](QLineEdit* field) {
+             ClickInto(field);
+             PressCtrlKey(field, Qt::Key_A);
+             PressKey(field, Qt::Key_Delete);
+             PressCtrlKey(field, Qt::Key_Z);
+         },
+         "", kLetters, {}, nothing},
+    };
+    for (const PasswordKeys& c : cases)
+        Run(c);
+}
+
+// The obstacle page shows what Apply stored in place of its rows' entries:
+// an undo after Apply, or an edit taken back to the applied text, leaves
+// each field showing what the page opened again shows.
+TEST_F(NodeSetupForm, ObstacleFieldsShowWhatIsStoredAfterEachApply)
+{
+    using Field = QLineEdit* (CTabNodeObstacleXmtrs::*)(int) const;
+    const Field fields[] = {&CTabNodeObstacleXmtrs::FacilityField, &CTabNodeObstacleXmtrs::IdField,
+                            &CTabNodeObstacleXmtrs::NameField};
+    const struct
+    {
+        const char* keys;
+        std::function<void(QLineEdit*)> then;
+    } cases[] = {
+        {"Ctrl+Z", [](QLineEdit* field) { PressCtrlKey(field, Qt::Key_Z); }},
+        {"End, Backspace, Ctrl+Z",
+         [](QLineEdit* field) {
+             PressKey(field, Qt::Key_End);
+             PressKey(field, Qt::Key_Backspace);
+             PressCtrlKey(field, Qt::Key_Z);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const Field field : fields) {
+            SCOPED_TRACE(c.keys);
+            CSingleVLSettingForm* form = Open(1);
+            ASSERT_NE(form, nullptr);
+            form->Tabs()->setCurrentIndex(kObstaclesPage);
+            auto* page = PageAt<CTabNodeObstacleXmtrs>(form, kObstaclesPage);
+            TypeOver(page->FacilityField(0), QStringLiteral("12"));
+            TypeOver(page->IdField(0), QStringLiteral("301"));
+            TypeOver(page->NameField(0), QStringLiteral("Gate"));
+            form->ApplyButton()->click();
+            ClickInto((page->*field)(0));
+            c.then((page->*field)(0));
+            form->ApplyButton()->click();
+            EXPECT_FALSE(form->HoldsUnappliedChanges());
+            const QStringList shown = {page->FacilityField(0)->text(), page->IdField(0)->text(),
+                                       page->NameField(0)->text()};
+            EXPECT_EQ(shown, (QStringList{"12", "301", "Gate"}));
+            Leave();
+            page = PageAt<CTabNodeObstacleXmtrs>(Open(1), kObstaclesPage);
+            EXPECT_EQ((QStringList{page->FacilityField(0)->text(), page->IdField(0)->text(),
+                                   page->NameField(0)->text()}),
+                      shown)
+                << "opened again";
+            Leave();
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join('|').toStdString();
 }
 
 // Bytes of node 1's image, written by another tool, that the Names, Modem,
