@@ -1257,52 +1257,46 @@ struct EditorField
     const char* planted;
 };
 
-const EditorField kDownlightOn{"the downlight on time", kCalendarPage,
-                               [](CNetworkSettingDlg* editor) {
-                                   return dynamic_cast<CTabTimeCalendar*>(editor->Tabs()->widget(kCalendarPage))
-                                       ->OnField();
-                               },
-                               [](CWFDoc& doc) {
-                                   QString on;
-                                   QString off;
-                                   doc.DownlightTimes(on, off, 1);
-                                   return on;
-                               },
-                               true, "07:00"};
-const EditorField kDownlightOff{"the downlight off time", kCalendarPage,
-                                [](CNetworkSettingDlg* editor) {
-                                    return dynamic_cast<CTabTimeCalendar*>(editor->Tabs()->widget(kCalendarPage))
-                                        ->OffField();
-                                },
-                                [](CWFDoc& doc) {
-                                    QString on;
-                                    QString off;
-                                    doc.DownlightTimes(on, off, 1);
-                                    return off;
-                                },
-                                true, "18:00"};
-const EditorField kDoorGroupName{"door group 1's name", kDoorGroupsPage,
-                                 [](CNetworkSettingDlg* editor) {
-                                     return dynamic_cast<CTabValGroups*>(editor->Tabs()->widget(kDoorGroupsPage))
-                                         ->NameEdit();
-                                 },
-                                 [](CWFDoc& doc) {
-                                     QString name;
-                                     doc.DoorValGroupName(1, name, 1);
-                                     return name;
-                                 },
-                                 false, "Front"};
-const EditorField kFloorGroupName{"floor group 1's name", kFloorGroupsPage,
-                                  [](CNetworkSettingDlg* editor) {
-                                      return dynamic_cast<CTabValGroups*>(editor->Tabs()->widget(kFloorGroupsPage))
-                                          ->NameEdit();
-                                  },
-                                  [](CWFDoc& doc) {
-                                      QString name;
-                                      doc.FloorValGroupName(1, 1, name);
-                                      return name;
-                                  },
-                                  false, "Upper"};
+QString StoredDownlight(CWFDoc& doc, bool on)
+{
+    QString onTime;
+    QString offTime;
+    doc.DownlightTimes(onTime, offTime, 1);
+    return on ? onTime : offTime;
+}
+
+template <typename Page>
+Page* EditorPage(CNetworkSettingDlg* editor, int index)
+{
+    return dynamic_cast<Page*>(editor->Tabs()->widget(index));
+}
+
+const EditorField kDownlightOn{
+    "the downlight on time", kCalendarPage,
+    [](CNetworkSettingDlg* editor) { return EditorPage<CTabTimeCalendar>(editor, kCalendarPage)->OnField(); },
+    [](CWFDoc& doc) { return StoredDownlight(doc, true); }, true, "07:00"};
+const EditorField kDownlightOff{
+    "the downlight off time", kCalendarPage,
+    [](CNetworkSettingDlg* editor) { return EditorPage<CTabTimeCalendar>(editor, kCalendarPage)->OffField(); },
+    [](CWFDoc& doc) { return StoredDownlight(doc, false); }, true, "18:00"};
+const EditorField kDoorGroupName{
+    "door group 1's name", kDoorGroupsPage,
+    [](CNetworkSettingDlg* editor) { return EditorPage<CTabValGroups>(editor, kDoorGroupsPage)->NameEdit(); },
+    [](CWFDoc& doc) {
+        QString name;
+        doc.DoorValGroupName(1, name, 1);
+        return name;
+    },
+    false, "Front"};
+const EditorField kFloorGroupName{
+    "floor group 1's name", kFloorGroupsPage,
+    [](CNetworkSettingDlg* editor) { return EditorPage<CTabValGroups>(editor, kFloorGroupsPage)->NameEdit(); },
+    [](CWFDoc& doc) {
+        QString name;
+        doc.FloorValGroupName(1, 1, name);
+        return name;
+    },
+    false, "Upper"};
 
 // Keys on one field, Apply, more keys on it, and Apply again.
 struct FieldKeysAcrossApply
