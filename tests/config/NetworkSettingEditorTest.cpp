@@ -94,6 +94,12 @@ constexpr int kAntiPassbackPage = 9;
 constexpr int kFloorGridPage = 10;
 constexpr int kFloorNamesPage = 11;
 
+template <typename Page>
+Page* PageAt(CNetworkSettingDlg* editor, int index)
+{
+    return dynamic_cast<Page*>(editor->Tabs()->widget(index));
+}
+
 // The program started on the demo, its panels programmed once and the queue
 // emptied, with the schedule bars the build registered.
 class Editor : public ::testing::Test
@@ -127,11 +133,6 @@ protected:
     {
         Send(CommandId::GlobalSettings);
         return dynamic_cast<CNetworkSettingDlg*>(frame->RightView());
-    }
-    template <typename Page>
-    Page* PageAt(CNetworkSettingDlg* editor, int index)
-    {
-        return dynamic_cast<Page*>(editor->Tabs()->widget(index));
     }
     QByteArray GlobalSettingsFile() const
     {
@@ -1265,23 +1266,17 @@ QString StoredDownlight(CWFDoc& doc, bool on)
     return on ? onTime : offTime;
 }
 
-template <typename Page>
-Page* EditorPage(CNetworkSettingDlg* editor, int index)
-{
-    return dynamic_cast<Page*>(editor->Tabs()->widget(index));
-}
-
 const EditorField kDownlightOn{
     "the downlight on time", kCalendarPage,
-    [](CNetworkSettingDlg* editor) { return EditorPage<CTabTimeCalendar>(editor, kCalendarPage)->OnField(); },
+    [](CNetworkSettingDlg* editor) { return PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OnField(); },
     [](CWFDoc& doc) { return StoredDownlight(doc, true); }, true, "07:00"};
 const EditorField kDownlightOff{
     "the downlight off time", kCalendarPage,
-    [](CNetworkSettingDlg* editor) { return EditorPage<CTabTimeCalendar>(editor, kCalendarPage)->OffField(); },
+    [](CNetworkSettingDlg* editor) { return PageAt<CTabTimeCalendar>(editor, kCalendarPage)->OffField(); },
     [](CWFDoc& doc) { return StoredDownlight(doc, false); }, true, "18:00"};
 const EditorField kDoorGroupName{
     "door group 1's name", kDoorGroupsPage,
-    [](CNetworkSettingDlg* editor) { return EditorPage<CTabValGroups>(editor, kDoorGroupsPage)->NameEdit(); },
+    [](CNetworkSettingDlg* editor) { return PageAt<CTabValGroups>(editor, kDoorGroupsPage)->NameEdit(); },
     [](CWFDoc& doc) {
         QString name;
         doc.DoorValGroupName(1, name, 1);
@@ -1290,7 +1285,7 @@ const EditorField kDoorGroupName{
     false, "Front"};
 const EditorField kFloorGroupName{
     "floor group 1's name", kFloorGroupsPage,
-    [](CNetworkSettingDlg* editor) { return EditorPage<CTabValGroups>(editor, kFloorGroupsPage)->NameEdit(); },
+    [](CNetworkSettingDlg* editor) { return PageAt<CTabValGroups>(editor, kFloorGroupsPage)->NameEdit(); },
     [](CWFDoc& doc) {
         QString name;
         doc.FloorValGroupName(1, 1, name);
